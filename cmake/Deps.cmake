@@ -1,0 +1,28 @@
+# Every outside library, gathered in one interface target that all our libraries link.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(Protobuf REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer SDL2_ttf)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy egl)
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
+
+add_library(rw_deps INTERFACE)
+target_link_libraries(rw_deps INTERFACE
+  PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::POLYCLIPPING
+  SQLite::SQLite3 CURL::libcurl OpenSSL::SSL OpenSSL::Crypto protobuf::libprotobuf
+  nlohmann_json::nlohmann_json spdlog::spdlog Threads::Threads)
+target_include_directories(rw_deps INTERFACE /usr/include/stb)
+target_compile_definitions(rw_deps INTERFACE SPDLOG_FMT_EXTERNAL)
+
+# Heavy headers compiled once and shared by every library.
+add_library(rw_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(rw_pch PUBLIC rw_deps)
+target_precompile_headers(rw_pch PUBLIC <nlohmann/json.hpp> <spdlog/spdlog.h> <string> <vector>
+  <memory> <functional> <unordered_map> <map> <algorithm>)

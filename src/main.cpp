@@ -1,0 +1,2 @@
+// Placeholder entry until the application module lands.
+int main() { return 0; }

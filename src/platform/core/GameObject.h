@@ -1,0 +1,129 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
+namespace rw {
+
+struct Scene;
+class Behaviour;
+
+class GameObject : public Object {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  Transform* transform() const { return transform_; }
+  Scene* scene() const;
+  int layer() const { return layer_; }
+  void SetLayer(int l) { layer_ = l; }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  template <class T>
+  T* AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    T* c = new T();
+    Attach(c);
+    return c;
+  }
+  // Adds a component made elsewhere (the type registry's factories).
+  Component* AddComponent(Component* c) {
+    Attach(c);
+    return c;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+    return nullptr;
+  }
+  template <class T>
+  bool TryGetComponent(T*& out) const {
+    out = GetComponent<T>();
+    return out != nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> r;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) r.push_back(t);
+    return r;
+  }
+  // First match in depth-first order, this object included.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* c : transform_->children())
+      if (T* t = c->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> r;
+    CollectInChildren(r, includeInactive);
+    return r;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (Transform* t = transform_; t; t = t->parent())
+      if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Active object of a loaded scene by name, or by path "a/b" from a root.
+  static GameObject* Find(std::string_view nameOrPath);
+
+  bool destroyPending() const { return destroyPending_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  void Attach(Component* c);
+  void RemoveComponent(Component* c);  // frees it
+  void UpdateActiveInHierarchy(bool parentActive);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+    for (Transform* c : transform_->children())
+      c->gameObject()->CollectInChildren(out, includeInactive);
+  }
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyPending_ = false;
+  Transform* transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  int sceneHandle_ = 0;  // for roots: the owning scene
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace rw

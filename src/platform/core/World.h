@@ -1,0 +1,195 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/routines/RoutineScheduler.h"
+
+namespace rw {
+
+// Points in the frame where subsystems (input, physics, animation, tweens, rendering)
+// plug in. The frame runs: Input -> time -> Async -> Start -> fixed steps (FixedUpdate,
+// then AfterFixedStep) -> Update -> routines -> Animation -> Tweens -> LateUpdate ->
+// Render -> end-of-frame routines -> deferred destruction -> FrameEnd.
+enum class FramePhase { Input, Async, AfterFixedStep, Animation, Tweens, Render, FrameEnd, Count };
+
+// A subsystem owned by the world, made on first use (World::Get<T>()).
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+};
+
+// The running game: scenes, objects, behaviours, routines, the frame loop.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static bool HasCurrent();
+
+  void Frame(float realDelta);
+
+  using Hook = std::function<void()>;
+  // Returns an id for RemoveHook.
+  int AddHook(FramePhase phase, Hook hook);
+  void RemoveHook(int id);
+
+  template <class T>
+  T& Get() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto* s = new T();
+    services_.emplace(std::type_index(typeid(T)), std::unique_ptr<WorldService>(s));
+    serviceOrder_.push_back(s);
+    return *s;
+  }
+  template <class T>
+  T* Find() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Scenes.
+  Scene& CreateScene(const std::string& name, int buildIndex = -1, const std::string& path = "");
+  Scene* GetScene(int handle);
+  Scene* activeScene();
+  void SetActiveScene(Scene* s);
+  Scene& persistentScene() { return *persistent_; }
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  int loadedSceneCount() const;  // not counting the persistent scene
+  // Destroys every root of the scene now (the scene loader's single-mode replace).
+  void UnloadSceneObjects(Scene& s);
+  void RemoveScene(Scene& s);
+  void DontDestroyOnLoad(GameObject* go);
+  void MoveToScene(GameObject* go, Scene& s);
+
+  // Objects.
+  GameObject* CreateGameObject(const std::string& name = "GameObject");
+  void Destroy(Object* obj, float delay = 0);
+  void DestroyNow(Object* obj);
+  // Creation batches delay Awake/OnEnable until the whole hierarchy is built (scene
+  // and prefab loading, Instantiate).
+  void BeginCreationBatch();
+  void EndCreationBatch();
+  template <class F>
+  void ForEachObject(F&& f, bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
+
+  RoutineScheduler& routines() { return routines_; }
+  int behaviourCount() const;
+
+  // Called by the platform on application events.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  // Internal, for GameObject and Behaviour.
+  void OnComponentAdded(Component* c);
+  void OnActiveChanged(GameObject* go, bool nowActive);
+  void OnBehaviourEnabledChanged(Behaviour* b);
+  void OnBehaviourFreed(Behaviour* b);
+  bool inCreationBatch() const { return batchDepth_ > 0; }
+
+ private:
+  void RunHooks(FramePhase p);
+  void AwakeAndEnable(Behaviour* b);
+  void DisableHierarchy(GameObject* go);
+  void EnableHierarchy(GameObject* go);
+  void RunStarts();
+  void FlushDestroyQueue();
+  void DestroyObjectTree(GameObject* go);
+  void DestroyComponent(Component* c);
+  void CompactBehaviours();
+
+  struct HookEntry {
+    int id;
+    FramePhase phase;
+    Hook hook;
+  };
+  std::vector<HookEntry> hooks_;
+  int nextHookId_ = 1;
+
+  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<WorldService*> serviceOrder_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistent_ = nullptr;
+  Scene* active_ = nullptr;
+  int nextSceneHandle_ = 1;
+
+  std::vector<Behaviour*> behaviours_;  // creation order; null once removed
+  int deadBehaviours_ = 0;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Behaviour*> batchQueue_;
+  int batchDepth_ = 0;
+
+  struct PendingDestroy {
+    Object* obj;
+    uint32_t slot, gen;
+    float at;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<PendingDestroy> delayedDestroy_;
+
+  float fixedAccumulator_ = 0;
+  RoutineScheduler routines_;
+};
+
+template <class F>
+void World::ForEachObject(F&& f, bool includeInactive) const {
+  struct Walker {
+    static void Walk(GameObject* go, F& f, bool inc) {
+      if (!inc && !go->activeInHierarchy()) return;
+      f(go);
+      for (Transform* c : go->transform()->children()) Walk(c->gameObject(), f, inc);
+    }
+  };
+  for (auto& s : scenes_)
+    if (s->isLoaded)
+      for (GameObject* r : s->roots) Walker::Walk(r, f, includeInactive);
+}
+
+template <class T>
+T* World::FindObjectOfType() const {
+  T* found = nullptr;
+  ForEachObject([&](GameObject* go) {
+    if (!found)
+      if (T* t = go->GetComponent<T>()) found = t;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+  std::vector<T*> r;
+  ForEachObject([&](GameObject* go) {
+    for (auto& c : go->components())
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) r.push_back(t);
+  });
+  return r;
+}
+
+// Shorthands in the style game code expects.
+inline void Destroy(Object* obj, float delay = 0) { World::Current().Destroy(obj, delay); }
+inline void DontDestroyOnLoad(GameObject* go) { World::Current().DontDestroyOnLoad(go); }
+template <class T>
+T* FindObjectOfType() {
+  return World::Current().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  return World::Current().FindObjectsOfType<T>();
+}
+
+}  // namespace rw

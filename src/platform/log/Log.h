@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+enum class LogLevel { Info, Warning, Error, Exception };
+
+const char* LogLevelName(LogLevel level);
+
+struct LogEntry {
+  LogLevel level;
+  std::string text;
+};
+
+// The platform log: spdlog underneath, plus listeners that see every entry (the run
+// report's counter, test captures).
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Exception(std::string_view text);
+  static void Exception(const std::exception& e);
+  static void Write(LogLevel level, std::string_view text);
+
+  using Listener = std::function<void(const LogEntry&)>;
+  static int AddListener(Listener listener);
+  static void RemoveListener(int id);
+  // Silences the console (tests keep their output readable; listeners still run).
+  static void SetConsoleEnabled(bool enabled);
+};
+
+// Collects entries while alive; tests use it to assert on log lines.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogEntry>& entries() const { return entries_; }
+  int Count(LogLevel level) const;
+  // Entries of that level whose text contains the fragment.
+  int Count(LogLevel level, std::string_view fragment) const;
+  bool Contains(std::string_view fragment) const;
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<LogEntry> entries_;
+  int id_;
+};
+
+}  // namespace rw
