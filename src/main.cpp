@@ -1,2 +1,3 @@
-// Placeholder entry until the application module lands.
-int main() { return 0; }
+#include "platform/app/Application.h"
+
+int main(int argc, char** argv) { return rw::Application::Main(argc, argv); }

@@ -24,6 +24,7 @@ void Transform::UpdateCache() const {
     world_ = local;
     worldRotation_ = localRotation_;
   }
+  dirty_ = false;
 }
 
 void Transform::SetLocalPosition(Vector3 v) {

@@ -5,11 +5,15 @@
 
 #include <exception>
 #include <map>
+#include <mutex>
 
 namespace rw {
 
 namespace {
 struct LogState {
+  // Entries may come from other threads (ads SDK callbacks); listeners are called one
+  // at a time. Recursive, so a listener may itself log.
+  std::recursive_mutex mutex;
   std::shared_ptr<spdlog::logger> logger;
   std::map<int, Log::Listener> listeners;
   int nextId = 1;
@@ -46,6 +50,7 @@ void Log::Write(LogLevel level, std::string_view text) {
       case LogLevel::Exception: s.logger->critical("{}", text); break;
     }
   }
+  std::lock_guard lock(s.mutex);
   if (s.listeners.empty()) return;
   LogEntry e{level, std::string(text)};
   // Copy so a listener may remove itself.
@@ -61,12 +66,17 @@ void Log::Exception(const std::exception& e) { Write(LogLevel::Exception, e.what
 
 int Log::AddListener(Listener listener) {
   LogState& s = State();
+  std::lock_guard lock(s.mutex);
   int id = s.nextId++;
   s.listeners.emplace(id, std::move(listener));
   return id;
 }
 
-void Log::RemoveListener(int id) { State().listeners.erase(id); }
+void Log::RemoveListener(int id) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.listeners.erase(id);
+}
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 
 LogCapture::LogCapture() {

@@ -1,0 +1,65 @@
+// 1,000 running tweens: the tween pass's cost per tween per frame, and heap allocations
+// per steady frame (target: none).
+#include <benchmark/benchmark.h>
+
+#include "CountingAllocator.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/tween/DOTween.h"
+#include "platform/tween/TransformTweens.h"
+
+namespace {
+
+using namespace rw;
+
+constexpr int kTweens = 1000;
+
+// Half transform moves, half free values, all endless yoyos so none ever finishes.
+void MakeTweens(World& w, std::vector<float>& values) {
+  values.assign(kTweens / 2, 0.0f);
+  for (int i = 0; i < kTweens / 2; ++i) {
+    GameObject* go = w.CreateGameObject("t");
+    DOMove(go->transform(), {1.0f * i, 2, 3}, 0.5f + 0.001f * i).SetLoops(-1, LoopType::Yoyo);
+    float* v = &values[i];
+    DOTween::To<float>([v] { return *v; }, [v](const float& x) { *v = x; }, 10.0f, 1.0f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+  }
+}
+
+void BM_TweenPassPerTween(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  World world;
+  std::vector<float> values;
+  MakeTweens(world, values);
+  for (int i = 0; i < 10; ++i) world.Frame(0.016f);
+  TweenManager& m = TweenManager::Instance();
+  for (auto _ : state) m.Update();
+  state.SetItemsProcessed(state.iterations() * kTweens);
+  state.counters["ns_per_tween"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kTweens,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TweenPassPerTween)->Unit(benchmark::kMicrosecond);
+
+void BM_TweenFrameAllocations(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  World world;
+  std::vector<float> values;
+  MakeTweens(world, values);
+  for (int i = 0; i < 10; ++i) world.Frame(0.016f);
+  long frames = 0;
+  const long before = bench::AllocationCount();
+  for (auto _ : state) {
+    world.Frame(0.016f);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+  state.counters["tweens"] = TweenManager::Instance().PlayingCount();
+}
+BENCHMARK(BM_TweenFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

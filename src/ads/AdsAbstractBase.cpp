@@ -1,0 +1,36 @@
+#include "ads/AdsAbstractBase.h"
+
+#include "analytics/GameClock.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "toolkit/NumberParse.h"
+#include "shell/EventManager.h"
+#include "shell/Events.h"
+#include "shell/GameEvent.h"
+
+using namespace rw;
+
+void AdsAbstractBase::TriggerEvent(const std::string& name, std::any data) {
+  GameEvent evt(name, std::move(data));
+  EventManager::TriggerEvent(evt);
+}
+
+void AdsAbstractBase::TriggerShowLoad(bool show) { TriggerEvent(Events::Event_Loading_Show, show); }
+
+void AdsAbstractBase::TriggerShowResult(bool result) { TriggerEvent(Events::Event_AdsShow_Result, result); }
+
+void AdsAbstractBase::OnAdVideoPlayEnd(const AdsPlayEvtPtr& playEvt) {
+  TriggerEvent(Events::Event_AdsVideo_End, playEvt);
+  RefreshShowInterTime();
+}
+
+int64_t AdsAbstractBase::GetInterSpaceTime() {
+  int64_t now = GameClock::UnixSeconds();
+  if (!PlayerPrefs::HasKey(key_Interstitialtime)) PlayerPrefs::SetString(key_Interstitialtime, std::to_string(now));
+  return now - NumberParse::Int64(PlayerPrefs::GetString(key_Interstitialtime, "")).value_or(0);
+}
+
+void AdsAbstractBase::RefreshShowInterTime() {
+  PlayerPrefs::SetString(key_Interstitialtime, std::to_string(GameClock::UnixSeconds()));
+}
+
+bool AdsAbstractBase::CanShowInterstitial() { return GetInterSpaceTime() >= static_cast<int64_t>(adsInterTime()); }

@@ -1,0 +1,72 @@
+#include "ads/AdsStatistics.h"
+
+#include "analytics/GameClock.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "toolkit/NumberParse.h"
+#include "toolkit/StringHelper.h"
+
+using namespace rw;
+
+namespace {
+std::string Join(std::initializer_list<int> parts) {
+  std::string s;
+  for (int p : parts) s += (s.empty() ? "" : "#") + std::to_string(p);
+  return s;
+}
+}  // namespace
+
+std::string AdsStatistics::LifetimeKey() const { return std::string(savePath1) + AdsTypeName(curAdsType); }
+std::string AdsStatistics::DayKey() const { return std::string(savePath2) + AdsTypeName(curAdsType); }
+
+void AdsStatistics::AddReq() {
+  ++reqCount;
+  SaveData();
+  SaveDayData(1);
+}
+
+void AdsStatistics::AddShow() {
+  ++showCount;
+  SaveData();
+  SaveDayData(2);
+}
+
+void AdsStatistics::AddClick() {
+  ++clickCount;
+  SaveData();
+  SaveDayData(3);
+}
+
+void AdsStatistics::Clear() { reqCount = showCount = clickCount = 0; }
+
+std::string AdsStatistics::GetCurData() const { return PlayerPrefs::GetString(LifetimeKey(), ""); }
+
+std::string AdsStatistics::GetDayData() const {
+  std::string key = DayKey();
+  if (!PlayerPrefs::HasKey(key)) return "";
+  std::string text = PlayerPrefs::GetString(key, "");
+  auto parts = StringHelper::Split(text, '#');
+  if (parts.size() != 7) return text;
+  return parts[3] + "#" + parts[4] + "#" + parts[5] + "#" + parts[6];
+}
+
+void AdsStatistics::SaveData() {
+  PlayerPrefs::SetString(LifetimeKey(), Join({static_cast<int>(curAdsType), reqCount, showCount, clickCount}));
+}
+
+void AdsStatistics::SaveDayData(int saveType) {
+  GameClock::Date today = GameClock::LocalToday();
+  std::string key = DayKey();
+  int req = reqCount, show = showCount, click = clickCount;
+  if (PlayerPrefs::HasKey(key)) {
+    auto parts = StringHelper::Split(PlayerPrefs::GetString(key, ""), '#');
+    if (parts.size() != 7) return;  // a damaged record is left as it is
+    int v[7];
+    for (int i = 0; i < 7; ++i) v[i] = NumberParse::Int32(parts[i]).value_or(0);
+    if (GameClock::Date{v[0], v[1], v[2]} == today) {
+      req = v[4] + (saveType == 1);
+      show = v[5] + (saveType == 2);
+      click = v[6] + (saveType == 3);
+    }
+  }
+  PlayerPrefs::SetString(key, Join({today.year, today.month, today.day, static_cast<int>(curAdsType), req, show, click}));
+}

@@ -1,0 +1,7 @@
+#include "ads/ios/IOSListener.h"
+
+namespace QXiOSSDK {
+
+void IOSListener::Setup() { QXiOSSDKSynchronizationContext::Instance(); }
+
+}  // namespace QXiOSSDK

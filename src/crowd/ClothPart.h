@@ -1,0 +1,3 @@
+#pragma once
+
+enum class ClothPart { Hair = 0, Dress = 1, Shoes = 2 };

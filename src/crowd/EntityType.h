@@ -1,0 +1,3 @@
+#pragma once
+
+enum class EntityType { Charm = 0 };

@@ -1,0 +1,5 @@
+#pragma once
+#include "data/ConfigTable.h"
+#include "data/BasicConfigItem.h"
+
+class BasicConfig : public ConfigTable<BasicConfig, BasicConfigItem> {};

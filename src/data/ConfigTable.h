@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "data/TableReader.h"
+#include "platform/log/Log.h"
+
+// The shape shared by every table: rows keyed by their id text, plus the keys in file
+// order (repeats included). Item supplies its table name, key field name, its fixed
+// row layout (Read) and its key field value (Key).
+template <class Table, class Item>
+class ConfigTable {
+ public:
+  using Row = std::shared_ptr<Item>;
+
+  static std::shared_ptr<Table> Create(std::span<const uint8_t> bytes, bool isInit) {
+    auto table = std::make_shared<Table>();
+    if (isInit) table->Init(bytes);
+    return table;
+  }
+
+  // Parses a table file. A file that ends early or holds a bad length is reported in one
+  // error line naming the table and the byte offset; the rows read before it stay.
+  void Init(std::span<const uint8_t> bytes) {
+    TableReader r(bytes);
+    std::string label;
+    int32_t rowCount = 0, columnCount = 0;
+    r.ReadString(label);
+    r.ReadInt32(rowCount);
+    r.ReadInt32(columnCount);
+    if (!r.failed() && (rowCount < 0 || columnCount < 0)) {
+      rw::Log::Error(Text({"error when reading table : ", Item::kTableName,
+                           ", negative row or column count (", std::to_string(rowCount), ", ",
+                           std::to_string(columnCount), ") in the header at byte offset 4"}));
+      return;
+    }
+    // Each header string takes at least one byte: a larger count cannot be real.
+    if (!r.failed() && static_cast<uint64_t>(columnCount) * 3 > r.remaining()) {
+      ReportFailure(r.offset(), "3 header rows of " + std::to_string(columnCount) +
+                                    " strings cannot fit the " + std::to_string(r.remaining()) +
+                                    " bytes left",
+                    0, rowCount);
+      return;
+    }
+    std::vector<std::string> names(columnCount), markers(columnCount);
+    std::string ignored;
+    for (auto& n : names) r.ReadString(n);
+    for (int32_t i = 0; i < columnCount; ++i) r.ReadString(ignored);
+    for (auto& m : markers) r.ReadString(m);
+    if (r.failed()) {
+      ReportFailure(r.failOffset(), r.failReason() + " in the header", 0, rowCount);
+      return;
+    }
+    // The key repeats the id once per column marked "key" under the key field's name.
+    int keyParts = 0;
+    for (int32_t i = 0; i < columnCount; ++i)
+      if (markers[i] == "key" && names[i] == Item::kKeyField) ++keyParts;
+
+    size_t expected = std::min<size_t>(static_cast<size_t>(rowCount), r.remaining() / Item::kMinRowBytes + 1);
+    data.reserve(expected);
+    keysList.reserve(expected);
+    for (int32_t row = 0; row < rowCount; ++row) {
+      auto item = std::make_shared<Item>();
+      if (!item->Read(r)) {
+        ReportFailure(r.failOffset(), r.failReason(), row, rowCount);
+        return;
+      }
+      std::string key = MakeKey(item->Key(), keyParts);
+      keysList.push_back(key);
+      auto [it, added] = data.try_emplace(std::move(key), std::move(item));
+      if (!added) {
+        rw::Log::Error(Text({"error when loading table : ", Item::kTableName, ", colName : ", it->first}));
+        rw::Log::Exception(Text({"An item with the same key has already been added. Key: ", it->first}));
+      }
+    }
+  }
+
+  // The row with exactly that key, or none (logged).
+  Row GetColume(const std::string& key) const {
+    auto it = data.find(key);
+    if (it != data.end()) return it->second;
+    rw::Log::Error(Text({"fail to get data from ", Item::kTableName, " , the key = ", key, "!!"}));
+    return nullptr;
+  }
+  const std::unordered_map<std::string, Row>& GetDataDic() const { return data; }
+  const std::vector<std::string>& GetKeyList() const { return keysList; }
+
+ protected:
+  std::unordered_map<std::string, Row> data;
+  std::vector<std::string> keysList;
+
+ private:
+  static std::string Text(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (std::string_view p : parts) s += p;
+    return s;
+  }
+
+  static std::string MakeKey(const std::string& id, int parts) {
+    if (parts == 1) return id;
+    std::string key;
+    for (int i = 0; i < parts; ++i) {
+      if (i) key += '+';
+      key += id;
+    }
+    return key;
+  }
+
+  static void ReportFailure(size_t offset, const std::string& reason, int32_t rowsRead, int32_t rowCount) {
+    rw::Log::Error(Text({"error when reading table : ", Item::kTableName, ", stopped at byte offset ",
+                         std::to_string(offset), ": ", reason, " (", std::to_string(rowsRead), " of ",
+                         std::to_string(rowCount), " rows read)"}));
+  }
+};

@@ -1,0 +1,324 @@
+#include "data/GameData.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "analytics/GameClock.h"
+#include "data/ConfigClass.h"
+#include "platform/device/Device.h"
+#include "platform/log/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "shell/EventManager.h"
+#include "shell/Events.h"
+#include "shell/GameEvent.h"
+#include "toolkit/NumberParse.h"
+#include "toolkit/StringHelper.h"
+
+using rw::PlayerPrefs;
+
+namespace {
+
+constexpr const char* kLanguage = "newlanguageType";
+constexpr const char* kSound = "newsound";
+constexpr const char* kMusic = "newmusic";
+constexpr const char* kVibrate = "newisVibrate";
+constexpr const char* kCoin = "coinCount";
+constexpr const char* kLevel = "level";
+constexpr const char* kRegistTime = "newregistTime";
+constexpr const char* kActiveDays = "newactivedays";
+constexpr const char* kTodayCount = "newtodaysucesscount";
+constexpr const char* kFailedCount = "key_failedcount";
+constexpr const char* kLastPlayTime = "lastplaytime";
+
+// "Y-M-D-N": a local date and a count. Parts that do not parse read as 0, which never
+// matches a real date, so a damaged record counts as another day's.
+struct DateRecord {
+  bool present = false;
+  int year = 0, month = 0, day = 0, count = 0;
+
+  bool IsToday() const {
+    GameClock::Date t = GameClock::LocalToday();
+    return present && year == t.year && month == t.month && day == t.day;
+  }
+};
+
+DateRecord ReadRecord(const std::string& key) {
+  DateRecord r;
+  if (!PlayerPrefs::HasKey(key)) return r;
+  r.present = true;
+  auto parts = StringHelper::Split(PlayerPrefs::GetString(key), '-');
+  int* fields[] = {&r.year, &r.month, &r.day, &r.count};
+  for (size_t i = 0; i < 4 && i < parts.size(); ++i) *fields[i] = NumberParse::Int32(parts[i]).value_or(0);
+  return r;
+}
+
+void WriteToday(const std::string& key, int count) {
+  GameClock::Date t = GameClock::LocalToday();
+  PlayerPrefs::SetString(key, std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+                                  std::to_string(t.day) + "-" + std::to_string(count));
+}
+
+double UnixSecondsExact() {
+  return std::chrono::duration<double>(GameClock::Now().time_since_epoch()).count();
+}
+
+void RaiseEvent(const char* name) {
+  GameEvent evt(name, {});
+  EventManager::TriggerEvent(evt);
+}
+
+// The failure record "L#N"; none when absent or unreadable (logged).
+struct FailedRecord {
+  int level, count;
+};
+std::optional<FailedRecord> ReadFailed() {
+  if (!PlayerPrefs::HasKey(kFailedCount)) return std::nullopt;
+  std::string text = PlayerPrefs::GetString(kFailedCount);
+  auto parts = StringHelper::Split(text, '#');
+  std::optional<int32_t> l, n;
+  if (parts.size() >= 2) {
+    l = NumberParse::Int32(parts[0]);
+    n = NumberParse::Int32(parts[1]);
+  }
+  if (!l || !n) {
+    rw::Log::Error(std::string("GameData: stored \"") + kFailedCount + "\" is not a failure record: \"" +
+                   text + "\"");
+    return std::nullopt;
+  }
+  return FailedRecord{*l, *n};
+}
+
+}  // namespace
+
+// --- start-up ---
+
+void GameData::OnInitData() {
+  ReadLanguage();
+  SetRegistTime();
+  SetActiveDay();
+  OnInit();
+  ConfigClass::CurLanguageType = static_cast<LanguageType>(LanguageVal());
+}
+
+void GameData::ReadLanguage() {
+  // The device decides at every start: Chinese, Japanese, or English for the rest.
+  LanguageType type = LanguageType::English;
+  switch (rw::Device::systemLanguage()) {
+    case rw::SystemLanguage::Chinese:
+    case rw::SystemLanguage::ChineseSimplified:
+    case rw::SystemLanguage::ChineseTraditional: type = LanguageType::Chinese; break;
+    case rw::SystemLanguage::Japanese: type = LanguageType::Japanese; break;
+    default: break;
+  }
+  SetLanguageVal(static_cast<int>(type));
+}
+
+void GameData::SetRegistTime() {
+  if (PlayerPrefs::HasKey(kRegistTime)) return;
+  PlayerPrefs::SetString(kRegistTime, std::to_string(static_cast<int64_t>(std::llround(UnixSecondsExact()))));
+}
+
+void GameData::SetActiveDay() {
+  if (!PlayerPrefs::HasKey(kActiveDays)) WriteToday(kActiveDays, 0);
+  DateRecord r = ReadRecord(kActiveDays);
+  int count = r.IsToday() ? r.count : r.count + 1;
+  WriteToday(kActiveDays, count);
+}
+
+void GameData::OnInit() {
+  level = PlayerPrefs::GetInt(kLevel, 1);
+  rewardLevel = PlayerPrefs::GetInt("rewardlevel", 1);
+  powerLevel = PlayerPrefs::GetInt("powerlevel", 1);
+  rewardCoinLevel = PlayerPrefs::GetInt("rewardCoinlevel", 1);
+}
+
+// --- settings ---
+
+int GameData::LanguageVal() {
+  language = PlayerPrefs::GetInt(kLanguage, 0);
+  return language;
+}
+
+void GameData::SetLanguageVal(int value) {
+  language = value;
+  ConfigClass::CurLanguageType = static_cast<LanguageType>(value);
+  PlayerPrefs::SetInt(kLanguage, value);
+}
+
+void GameData::InvokeUpdateSound(int which) {
+  auto handlers = UpdateSound;  // a handler may add or remove handlers
+  for (auto& h : handlers)
+    if (h) h(which);
+}
+
+bool GameData::IsSound() {
+  isSound = PlayerPrefs::GetInt(kSound, 0);
+  return isSound == 0;
+}
+
+void GameData::SetIsSound(bool on) {
+  isSound = on ? 0 : 1;
+  PlayerPrefs::SetInt(kSound, isSound);
+  InvokeUpdateSound(1);
+}
+
+bool GameData::IsMusic() {
+  isMusic = PlayerPrefs::GetInt(kMusic, 0);
+  return isMusic == 0;
+}
+
+void GameData::SetIsMusic(bool on) {
+  isMusic = on ? 0 : 1;
+  PlayerPrefs::SetInt(kMusic, isMusic);
+  InvokeUpdateSound(2);
+}
+
+bool GameData::IsVibrate() {
+  isVibrate = PlayerPrefs::GetInt(kVibrate, 0);
+  return isVibrate == 0;
+}
+
+void GameData::SetIsVibrate(bool on) {
+  isVibrate = on ? 0 : 1;
+  PlayerPrefs::SetInt(kVibrate, isVibrate);
+}
+
+// --- coins and levels ---
+
+const BigInteger& GameData::CoinCount() {
+  std::string text = PlayerPrefs::GetString(kCoin, "0");
+  if (auto v = ParseBigInteger(text))
+    coinCount = *v;
+  else
+    rw::Log::Error(std::string("GameData: stored \"") + kCoin + "\" is not a whole number: \"" + text +
+                   "\"; keeping " + ToDecimalString(coinCount));
+  return coinCount;
+}
+
+void GameData::UpdateCoin(const BigInteger& amount) {
+  coinCount += amount;
+  PlayerPrefs::SetString(kCoin, ToDecimalString(coinCount));
+  RaiseEvent(Events::Event_Update_Coin);
+}
+
+void GameData::UpgradeLevel() {
+  ++level;
+  PlayerPrefs::SetInt(kLevel, level);
+}
+
+// --- daily records ---
+
+int64_t GameData::GetRegistTime() {
+  if (!PlayerPrefs::HasKey(kRegistTime)) return 0;
+  std::string text = PlayerPrefs::GetString(kRegistTime);
+  auto v = NumberParse::Int64(text);
+  if (!v) {
+    rw::Log::Error(std::string("GameData: stored \"") + kRegistTime + "\" is not a time: \"" + text + "\"");
+    return 0;
+  }
+  return *v;
+}
+
+int GameData::GetActiveDay() {
+  DateRecord r = ReadRecord(kActiveDays);
+  return r.present ? r.count : 1;
+}
+
+void GameData::SetTodayCount() {
+  DateRecord r = ReadRecord(kTodayCount);
+  WriteToday(kTodayCount, r.IsToday() ? r.count + 1 : 1);
+}
+
+int GameData::GetTodayCount() {
+  DateRecord r = ReadRecord(kTodayCount);
+  return r.IsToday() ? r.count : 0;
+}
+
+int GameData::Days() {
+  double elapsed = UnixSecondsExact() - static_cast<double>(GetRegistTime());
+  int days = static_cast<int>(std::ceil(elapsed / 86400.0));
+  return days < 0 ? 1 : days;
+}
+
+std::string GameData::GetCompleteData() {
+  return std::to_string(Days()) + "-" + std::to_string(GetActiveDay());
+}
+
+std::string GameData::GetLevelData() {
+  return std::to_string(Days()) + "-" + std::to_string(GetActiveDay()) + "-0-" +
+         std::to_string(GetTodayCount());
+}
+
+void GameData::AddFailedCount() {
+  auto r = ReadFailed();
+  int count = r && r->level == level ? r->count + 1 : 1;
+  PlayerPrefs::SetString(kFailedCount, std::to_string(level) + "#" + std::to_string(count));
+}
+
+int GameData::GetFailedCount() {
+  auto r = ReadFailed();
+  return r && r->level == level ? r->count : 0;
+}
+
+void GameData::SetLastPlayTime(const std::string& time) {
+  auto t = NumberParse::Int64(time);
+  if (!t) {
+    rw::Log::Error("GameData.SetLastPlayTime: not a time: \"" + time + "\"");
+    return;
+  }
+  if (*t > NumberParse::Int64(lastPlayTimeString).value_or(0)) {
+    lastPlayTimeString = time;
+    PlayerPrefs::SetString(kLastPlayTime, time);
+  }
+}
+
+std::string GameData::LastPlayTimeString() { return PlayerPrefs::GetString(kLastPlayTime, "0"); }
+
+// --- check-in ---
+
+bool GameData::HasChecked() {
+  DateRecord r = ReadRecord(key_checkindata);
+  if (!r.present) return false;
+  if (r.IsToday()) return true;
+  return r.count >= checkTotalDays;
+}
+
+bool GameData::HasCheckedComplete() {
+  DateRecord r = ReadRecord(key_checkindata);
+  return r.present && r.count >= checkTotalDays;
+}
+
+int GameData::GetCheckCount() {
+  DateRecord r = ReadRecord(key_checkindata);
+  if (!r.present || r.count > checkTotalDays - 1) return 0;
+  return r.count;
+}
+
+int GameData::AddReward(int activeday, bool /*isdouble*/) { return activeday > checkTotalDays ? -1 : 1; }
+
+int GameData::CheckedToday(bool /*isdouble*/) {
+  DateRecord r = ReadRecord(key_checkindata);
+  int result = 1;
+  if (!r.present) {
+    WriteToday(key_checkindata, 1);
+  } else if (!r.IsToday()) {
+    WriteToday(key_checkindata, r.count + 1);
+    RaiseEvent(Events::Event_Check_Complete);
+    result = AddReward(r.count + 1, false);
+  }
+  return result;
+}
+
+int GameData::CheckedNextDay() {
+  DateRecord r = ReadRecord(key_checkindata);
+  if (!r.IsToday()) return 1;
+  WriteToday(key_checkednext, 1);
+  WriteToday(key_checkindata, r.count + 1);
+  RaiseEvent(Events::Event_Check_Complete);
+  return AddReward(r.count + 1, false);
+}
+
+bool GameData::HasCheckedNext() {
+  DateRecord r = ReadRecord(key_checkednext);
+  return r.IsToday() && r.count == 1;
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include "data/ConfigTable.h"
+#include "data/LanguageItem.h"
+
+class Language : public ConfigTable<Language, LanguageItem> {};

@@ -1,0 +1,5 @@
+#pragma once
+#include "data/ConfigTable.h"
+#include "data/MusicDataItem.h"
+
+class MusicData : public ConfigTable<MusicData, MusicDataItem> {};

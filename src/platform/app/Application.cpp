@@ -1,0 +1,229 @@
+#include "platform/app/Application.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cmath>
+#include <thread>
+
+#include "platform/app/AppDisplay.h"
+#include "platform/app/AppPlugin.h"
+#include "platform/app/RunReport.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataPaths.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/time/Time.h"
+
+namespace fs = std::filesystem;
+
+namespace rw {
+
+namespace {
+
+// Exit codes: 0 done, 1 an error ended the run, 2 it could not start, 128 + n a signal.
+constexpr int kExitError = 1;
+constexpr int kExitCannotStart = 2;
+
+volatile std::sig_atomic_t g_signal = 0;
+bool g_quit = false;
+const AppOptions* g_options = nullptr;
+
+extern "C" void OnSignal(int sig) {
+  g_signal = sig;
+  // A second signal ends the process at once.
+  std::signal(sig, SIG_DFL);
+}
+
+// Start-up problems the player must act on; the console log shows them on stderr.
+void Fatal(const std::string& message) { Log::Error("runway: " + message); }
+
+}  // namespace
+
+int Application::Main(int argc, char** argv) {
+  AppOptions options;
+  if (int code = AppOptions::Parse(argc, argv, options); code >= 0) return code;
+  Application app(std::move(options));
+  return app.Run();
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {}
+
+Application::~Application() {
+  if (g_options == &options_) g_options = nullptr;
+}
+
+const AppOptions& Application::options() {
+  static const AppOptions defaults;
+  return g_options ? *g_options : defaults;
+}
+
+void Application::Quit() { g_quit = true; }
+
+int Application::Run() {
+  g_options = &options_;
+  g_signal = 0;
+  g_quit = false;
+  RunReport& report = RunReport::Get();
+  report.Begin();
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  int code = 0;
+  {
+    World world;
+    try {
+      code = Start();
+      if (code == 0) code = Loop();
+    } catch (const std::exception& e) {
+      Log::Exception(std::string("the run ended on an error: ") + e.what());
+      endedBy_ = "error";
+      code = kExitError;
+    }
+    if (code != kExitCannotStart) {
+      try {
+        world.SendApplicationQuit();
+        for (auto& p : plugins_) p->OnEnd();
+      } catch (const std::exception& e) {
+        Log::Exception(std::string("while quitting: ") + e.what());
+      }
+    }
+    plugins_.clear();
+    display_.reset();
+  }
+  Resources::UnloadAll();
+  PlayerPrefs::Close();
+
+  report.SetFrames(framesRun_);
+  report.SetEnd(endedBy_, code);
+  report.End();
+  if (!options_.reportFile.empty() && !report.Write(options_.reportFile)) code = code ? code : kExitError;
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  return code;
+}
+
+int Application::Start() {
+  if (!options_.assetsDir.empty()) DataPaths::SetPackagedDir(options_.assetsDir);
+  if (!options_.dataDir.empty()) DataPaths::SetWritableDir(options_.dataDir);
+  PlayerPrefs::Open(PlayerPrefs::DefaultFile());
+
+  uint32_t seed = options_.seed ? *options_.seed
+                                : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  Random::InitState(seed);
+  RunReport::Get().Section("run") = {{"mode", ModeName(options_.mode)},
+                                     {"seed", seed},
+                                     {"fixedDt", std::round(options_.fixedDt * 1e6) / 1e6},
+                                     {"size", std::to_string(options_.width) + "x" + std::to_string(options_.height)},
+                                     {"assets", DataPaths::PackagedDir().string()}};
+
+  if (options_.mode != AppOptions::Mode::Headless) {
+    std::string why;
+    if (AppDisplay::factory()) display_ = AppDisplay::factory()(options_, why);
+    if (!display_) {
+      if (why.empty() && options_.mode == AppOptions::Mode::Window && !std::getenv("DISPLAY") &&
+          !std::getenv("WAYLAND_DISPLAY"))
+        why = "no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
+      if (why.empty()) why = std::string("this build cannot open a ") + ModeName(options_.mode) + " display";
+      Fatal(why + ". Run with --offscreen to render without a window, or --headless to play without rendering.");
+      endedBy_ = "no display";
+      return kExitCannotStart;
+    }
+  }
+
+  plugins_ = AppPlugin::MakeAll();
+  for (auto& p : plugins_)
+    if (!p->OnStart(options_)) {
+      endedBy_ = "start-up failed";
+      return kExitCannotStart;
+    }
+
+  SceneManager::AddSceneLoaded([](Scene& s, LoadSceneMode) {
+    RunReport::Get().AddScene(s.buildIndex, s.name, Time::frameCount());
+  });
+  if (!LoadBootScene()) {
+    endedBy_ = "no boot scene";
+    return kExitCannotStart;
+  }
+  return 0;
+}
+
+bool Application::LoadBootScene() {
+  std::error_code ec;
+  if (!options_.scene.empty()) {
+    fs::path file = options_.scene;
+    if (!fs::is_regular_file(file, ec) && fs::is_regular_file(DataPaths::PackagedDir() / file, ec))
+      file = DataPaths::PackagedDir() / file;
+    if (!fs::is_regular_file(file, ec)) {
+      Fatal("--scene: no scene file " + options_.scene);
+      return false;
+    }
+    SceneManager::LoadSceneFile(file);
+    return true;
+  }
+  fs::path boot = SceneManager::ScenePathByBuildIndex(0);
+  if (boot.empty() || !fs::is_regular_file(boot, ec)) {
+    Fatal("the boot scene (build index 0 of Scenes/build.json) is missing" +
+          (boot.empty() ? std::string() : ": " + boot.string()) + "; the packaged folder is " +
+          DataPaths::PackagedDir().string() + " (set it with --assets)");
+    return false;
+  }
+  SceneManager::LoadScene(0);
+  return true;
+}
+
+int Application::Loop() {
+  using Clock = std::chrono::steady_clock;
+  World& world = World::Current();
+  auto last = Clock::now();
+  for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+    if (g_signal) break;
+    if (g_quit) {
+      endedBy_ = "quit";
+      break;
+    }
+    if (display_ && !display_->PumpEvents()) {
+      endedBy_ = "window closed";
+      break;
+    }
+    for (auto& p : plugins_) p->BeforeFrame(frame);
+    auto now = Clock::now();
+    float dt = options_.fixedDt > 0 ? options_.fixedDt : std::chrono::duration<float>(now - last).count();
+    last = now;
+    world.Frame(dt);
+    for (auto& p : plugins_) p->AfterFrame(frame);
+    TakeScreenshots(frame);
+    if (display_) display_->Present();
+    framesRun_ = frame + 1;
+    // Real-time runs keep to the target frame rate instead of spinning.
+    if (options_.fixedDt <= 0 && Time::targetFrameRate() > 0)
+      std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / Time::targetFrameRate()));
+  }
+  if (g_signal) {
+    endedBy_ = g_signal == SIGINT ? "SIGINT" : g_signal == SIGTERM ? "SIGTERM" : "signal";
+    Log::Warning("runway: stopped by " + endedBy_ + " after " + std::to_string(framesRun_) + " frames");
+    return 128 + g_signal;
+  }
+  for (const ScreenshotRequest& s : options_.screenshots)
+    if (s.frame >= framesRun_)
+      Log::Warning("--screenshot " + std::to_string(s.frame) + ":" + s.file + ": the run ended after " +
+                   std::to_string(framesRun_) + " frames");
+  return 0;
+}
+
+void Application::TakeScreenshots(int frame) {
+  for (const ScreenshotRequest& s : options_.screenshots) {
+    if (s.frame != frame) continue;
+    if (!display_) {
+      if (!warnedNoScreenshots_) Log::Warning("--screenshot needs --offscreen or a window; headless runs render nothing");
+      warnedNoScreenshots_ = true;
+      continue;
+    }
+    display_->SaveScreenshot(s.file);  // it logs the outcome
+  }
+}
+
+}  // namespace rw

@@ -1,0 +1,89 @@
+#include "platform/app/RunReport.h"
+
+#include <fstream>
+
+#include "platform/log/Log.h"
+
+namespace rw {
+
+RunReport& RunReport::Get() {
+  static RunReport r;
+  return r;
+}
+
+void RunReport::Begin() {
+  End();
+  frames_ = 0;
+  scenes_ = nlohmann::json::array();
+  levels_ = nlohmann::json::array();
+  sections_ = nlohmann::json::object();
+  for (int& c : counts_) c = 0;
+  errors_ = nlohmann::json::array();
+  warnings_ = nlohmann::json::array();
+  endedBy_.clear();
+  exitCode_ = 0;
+  listener_ = Log::AddListener([this](const LogEntry& e) {
+    ++counts_[static_cast<int>(e.level)];
+    // Texts are kept up to a bound, so an endless error loop cannot fill the disk.
+    if (e.level == LogLevel::Warning && warnings_.size() < kMaxTexts) warnings_.push_back(e.text);
+    if ((e.level == LogLevel::Error || e.level == LogLevel::Exception) && errors_.size() < kMaxTexts)
+      errors_.push_back(e.text);
+  });
+}
+
+void RunReport::End() {
+  if (listener_) Log::RemoveListener(listener_);
+  listener_ = 0;
+}
+
+void RunReport::AddScene(int buildIndex, const std::string& name, int frame) {
+  scenes_.push_back({{"buildIndex", buildIndex}, {"name", name}, {"frame", frame}});
+}
+
+size_t RunReport::AddLevel(nlohmann::json record) {
+  levels_.push_back(std::move(record));
+  return levels_.size() - 1;
+}
+
+nlohmann::json& RunReport::Section(const std::string& name) { return sections_[name]; }
+
+void RunReport::SetEnd(const std::string& endedBy, int exitCode) {
+  endedBy_ = endedBy;
+  exitCode_ = exitCode;
+}
+
+nlohmann::json RunReport::ToJson() const {
+  nlohmann::json j = sections_;
+  j["frames"] = frames_;
+  j["scenes"] = scenes_;
+  j["levels"] = levels_;
+  j["log"] = {{"info", counts_[0]},    {"warning", counts_[1]}, {"error", counts_[2]},
+              {"exception", counts_[3]}, {"errors", errors_},     {"warnings", warnings_}};
+  j["endedBy"] = endedBy_;
+  j["exitCode"] = exitCode_;
+  return j;
+}
+
+bool RunReport::Write(const std::filesystem::path& file) const {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    // Log texts may hold broken UTF-8 from outside data: replace rather than throw.
+    out << ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    if (!out) {
+      Log::Error("--report: cannot write " + tmp.string());
+      return false;
+    }
+  }
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    Log::Error("--report: cannot write " + file.string() + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rw

@@ -1,0 +1,135 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+
+namespace rw {
+
+namespace {
+
+struct State {
+  AudioDevice::Output output = AudioDevice::Output::Silent;
+  bool open = false;
+  bool failed = false;
+  uint64_t nextToken = 1;
+  std::vector<uint64_t> owners;  // per mixer channel: the token that played last
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+bool TryOpen(const char* driver) {
+  if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // No format changes allowed: SDL converts for the device, so every chunk has our format.
+  if (Mix_OpenAudioDevice(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024, nullptr, 0) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+int ChannelOf(uint64_t token) {
+  auto& owners = S().owners;
+  for (size_t i = 0; i < owners.size(); ++i)
+    if (owners[i] == token) return static_cast<int>(i);
+  return -1;
+}
+
+int Volume128(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+void AudioDevice::SetOutput(Output output) {
+  if (S().open && output != S().output) {
+    Log::Warning("audio: the output is chosen before the first sound; keeping the current one");
+    return;
+  }
+  S().output = output;
+}
+
+AudioDevice::Output AudioDevice::output() { return S().output; }
+bool AudioDevice::isOpen() { return S().open; }
+
+bool AudioDevice::Open() {
+  State& s = S();
+  if (s.open) return true;
+  if (s.failed) return false;
+  bool ok = false;
+  if (s.output == Output::Speakers) {
+    ok = TryOpen(nullptr);
+    if (!ok) {
+      Log::Info(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+      s.output = Output::Silent;
+    }
+  }
+  if (!ok) ok = TryOpen("dummy");
+  if (!ok) {
+    Log::Error(std::string("audio: cannot open the mixer: ") + SDL_GetError());
+    s.failed = true;
+    return false;
+  }
+  s.open = true;
+  s.owners.assign(static_cast<size_t>(Mix_AllocateChannels(32)), 0);
+  return true;
+}
+
+void AudioDevice::Close() {
+  State& s = S();
+  if (!s.open) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.open = false;
+  s.owners.clear();
+}
+
+uint64_t AudioDevice::Play(Mix_Chunk* chunk, bool loop, float volume) {
+  State& s = S();
+  if (!s.open || !chunk) return 0;
+  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (ch < 0) {  // every channel busy: double them
+    s.owners.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(s.owners.size()) * 2)), 0);
+    ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  }
+  if (ch < 0) {
+    Log::Warning(std::string("audio: cannot play: ") + Mix_GetError());
+    return 0;
+  }
+  Mix_Volume(ch, Volume128(volume));
+  uint64_t token = s.nextToken++;
+  s.owners[static_cast<size_t>(ch)] = token;
+  return token;
+}
+
+void AudioDevice::Stop(uint64_t token) {
+  if (!token) return;
+  if (int ch = ChannelOf(token); ch >= 0) {
+    Mix_HaltChannel(ch);
+    S().owners[static_cast<size_t>(ch)] = 0;
+  }
+}
+
+void AudioDevice::SetVolume(uint64_t token, float volume) {
+  if (!token) return;
+  if (int ch = ChannelOf(token); ch >= 0) Mix_Volume(ch, Volume128(volume));
+}
+
+void AudioDevice::StopChunk(Mix_Chunk* chunk) {
+  State& s = S();
+  if (!s.open) return;
+  for (size_t i = 0; i < s.owners.size(); ++i)
+    if (Mix_GetChunk(static_cast<int>(i)) == chunk) {
+      Mix_HaltChannel(static_cast<int>(i));
+      s.owners[i] = 0;
+    }
+}
+
+}  // namespace rw

@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Texture2D.h"
+
+namespace rw {
+
+class Graphic;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+// The root of a UI tree. Screen-space canvases size their RectTransform to the screen
+// (divided by the scale factor from a CanvasScaler) and place themselves: overlay
+// canvases in screen pixels over everything, camera canvases `planeDistance` in front
+// of their camera. World-space canvases stay where they are and draw with the 3D
+// cameras after the transparent queue. Canvases draw in sortingOrder.
+class Canvas : public Behaviour {
+ public:
+  Canvas();
+  ~Canvas() override;
+  void Awake() override;
+
+  RenderMode renderMode() const { return renderMode_; }
+  // A canvas turned to world space keeps its last placement, which is then its own.
+  void SetRenderMode(RenderMode m);
+  Camera* worldCamera() const { return worldCamera_.get(); }
+  void SetWorldCamera(Camera* c) { worldCamera_ = c; }
+  float planeDistance() const { return planeDistance_; }
+  void SetPlaneDistance(float d) { planeDistance_ = d; }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int o) { sortingOrder_ = o; }
+  // Raster pixels per canvas unit for text on world-space canvases.
+  float dynamicPixelsPerUnit() const { return dynamicPixelsPerUnit_; }
+  void SetDynamicPixelsPerUnit(float v) { dynamicPixelsPerUnit_ = v; }
+  float referencePixelsPerUnit() const { return 100; }
+  // Screen pixels per canvas unit (1 for world space).
+  float scaleFactor() const;
+
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;
+  // The camera that draws it and sees it for pointer tests; null when it draws as an
+  // overlay (also a camera canvas without a camera).
+  Camera* renderCamera() const;
+
+  // Places the canvas and lays out its rectangles, top down.
+  void UpdateLayout();
+  // Builds the batched geometry and draws it.
+  void Draw(RenderBackend& backend, bool depthTest);
+  std::vector<Graphic*> GraphicsInDrawOrder() const;
+  int lastBatchCount() const { return static_cast<int>(batches_.size()); }
+
+  // Root canvases in the order they draw: per camera by depth, then the overlays.
+  static std::vector<Canvas*> DrawOrder();
+
+ private:
+  friend struct CanvasFields;
+  struct Batch {
+    const Material* material;
+    std::shared_ptr<Texture2D> texture;
+    int firstIndex, indexCount;
+  };
+
+  RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+  Ref<Camera> worldCamera_;
+  float planeDistance_ = 100;
+  int sortingOrder_ = 0;
+  float dynamicPixelsPerUnit_ = 1;
+
+  Mesh mesh_;
+  std::vector<Batch> batches_;
+};
+
+}  // namespace rw

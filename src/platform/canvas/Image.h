@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+#include "platform/canvas/Graphic.h"
+#include "platform/render/Sprite.h"
+
+namespace rw {
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical };
+
+// A sprite in a rectangle: stretched (Simple), nine-sliced by the sprite's borders
+// (Sliced), or cut to `fillAmount` from its origin (Filled; origin 0 is left or bottom,
+// 1 right or top). Tiled draws as Simple. Without a sprite it is a plain coloured box.
+class Image : public Graphic {
+ public:
+  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+  void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+  ImageType type() const { return type_; }
+  void SetType(ImageType t) { type_ = t; }
+  FillMethod fillMethod() const { return fillMethod_; }
+  void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float f);
+  int fillOrigin() const { return fillOrigin_; }
+  void SetFillOrigin(int o) { fillOrigin_ = o; }
+  bool fillCenter() const { return fillCenter_; }
+  void SetFillCenter(bool v) { fillCenter_ = v; }
+  bool preserveAspect() const { return preserveAspect_; }
+  void SetPreserveAspect(bool v) { preserveAspect_ = v; }
+  float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
+  void SetPixelsPerUnitMultiplier(float v) { pixelsPerUnitMultiplier_ = v; }
+
+  // Sizes the rectangle to the sprite's pixels.
+  void SetNativeSize();
+
+  std::shared_ptr<Texture2D> mainTexture() const override;
+  void PopulateMesh(VertexHelper& vh, float pixelsPerUnit) override;
+
+ private:
+  friend struct ImageFields;
+  void Sliced(VertexHelper& vh, Rect r, Rect uv);
+  void Filled(VertexHelper& vh, Rect r, Rect uv);
+
+  std::shared_ptr<Sprite> sprite_;
+  ImageType type_ = ImageType::Simple;
+  FillMethod fillMethod_ = FillMethod::Horizontal;
+  float fillAmount_ = 1;
+  int fillOrigin_ = 0;
+  bool fillCenter_ = true;
+  bool preserveAspect_ = false;
+  float pixelsPerUnitMultiplier_ = 1;
+};
+
+}  // namespace rw

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/canvas/VertexHelper.h"
+#include "platform/core/Behaviour.h"
+
+namespace rw {
+
+// Rewrites the geometry of the Graphic on the same object before it is batched.
+class MeshEffect : public Behaviour {
+ public:
+  virtual void ModifyMesh(VertexHelper& vh) = 0;
+};
+
+}  // namespace rw

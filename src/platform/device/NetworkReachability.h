@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rw {
+
+enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+}  // namespace rw

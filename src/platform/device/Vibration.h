@@ -1,0 +1,12 @@
+#pragma once
+
+namespace rw {
+
+// The phone's vibration motor: SDL haptics where the device has one (window runs),
+// otherwise one info log line per call.
+class Vibration {
+ public:
+  static void Vibrate(int milliseconds);
+};
+
+}  // namespace rw

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/net/HttpOptions.h"
+#include "platform/net/HttpRequest.h"
+
+namespace rw {
+
+struct HttpTransfer;
+
+// Runs the requests of one world on a libcurl multi handle, polled without blocking in
+// every frame's async pass, where finished requests complete.
+class HttpService : public WorldService {
+ public:
+  HttpService();
+  ~HttpService() override;
+
+  void Start(std::shared_ptr<HttpRequest> request, std::string body, const HttpOptions& options);
+  int activeCount() const { return static_cast<int>(transfers_.size()); }
+
+ private:
+  void Poll();
+  void Finish(HttpTransfer& t, int result);
+
+  void* multi_ = nullptr;
+  int hook_ = 0;
+  std::vector<std::unique_ptr<HttpTransfer>> transfers_;
+  std::vector<std::shared_ptr<HttpRequest>> refused_;  // complete at the next poll
+};
+
+}  // namespace rw

@@ -1,0 +1,335 @@
+#include "platform/render/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+
+#include "platform/log/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace rw {
+
+namespace {
+
+// Each backend instance is one GL context; resources made under another are stale.
+uint64_t g_generation = 0;
+bool g_alive = false;
+
+struct GlObject : GpuResource {
+  uint64_t generation = g_generation;
+  bool stale() const { return generation != g_generation || !g_alive; }
+};
+
+struct GlMesh : GlObject {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  size_t vboBytes = 0, iboBytes = 0;
+  ~GlMesh() override {
+    if (stale()) return;
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+};
+
+struct GlTexture : GlObject {
+  GLuint tex = 0;
+  int w = 0, h = 0;
+  ~GlTexture() override {
+    if (!stale()) glDeleteTextures(1, &tex);
+  }
+};
+
+constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+
+GLuint Compile(GLenum type, const std::string& src, const std::string& shaderName) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    Log::Error("Shader '" + shaderName + "': " + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+               " stage does not compile: " + buf);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+void Uniform(GLint loc, const Matrix4x4& m) {
+  if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.data());
+}
+void Uniform(GLint loc, Color c) {
+  if (loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
+void Uniform(GLint loc, Vector3 v) {
+  if (loc >= 0) glUniform4f(loc, v.x, v.y, v.z, 0);
+}
+
+}  // namespace
+
+struct GlBackend::Program : GlObject {
+  GLuint id = 0;
+  bool failed = false;
+  GLint model = -1, view = -1, proj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1,
+        cameraPos = -1;
+  struct Prop {
+    std::string name;
+    GLint location;
+    GLenum type;
+    int unit;
+  };
+  std::vector<Prop> props;
+  ~Program() override {
+    if (!stale() && id) glDeleteProgram(id);
+  }
+};
+
+GlBackend::GlBackend(bool desktopGl) : desktop_(desktopGl) {
+  ++g_generation;
+  g_alive = true;
+}
+
+GlBackend::~GlBackend() {
+  g_alive = false;
+  if (&RenderBackend::Current() == this) RenderBackend::SetCurrent(nullptr);
+}
+
+std::string GlBackend::description() const {
+  auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return str(GL_VERSION) + " on " + str(GL_RENDERER);
+}
+
+void GlBackend::BeginFrame(int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glFrontFace(GL_CW);  // left-handed world, clockwise front faces
+  glDepthFunc(GL_LEQUAL);
+}
+
+void GlBackend::SetViewport(int x, int y, int width, int height) {
+  glViewport(x, y, width, height);
+  glScissor(x, y, width, height);
+}
+
+void GlBackend::Clear(bool color, bool depth, Color c) {
+  if (!color && !depth) return;
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::SetView(const ViewUniforms& v) { view_ = v; }
+
+GlBackend::Program* GlBackend::ProgramFor(const Shader& shader) {
+  auto* p = static_cast<Program*>(shader.gpu());
+  if (p && !p->stale()) return p->failed ? nullptr : p;
+  auto fresh = std::make_unique<Program>();
+  p = fresh.get();
+  shader.SetGpu(std::move(fresh));
+  const std::string header = desktop_ ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+  GLuint vs = Compile(GL_VERTEX_SHADER, header + shader.vertexSource, shader.name);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + shader.fragmentSource, shader.name);
+  if (!vs || !fs) {
+    p->failed = true;
+    return nullptr;
+  }
+  p->id = glCreateProgram();
+  glAttachShader(p->id, vs);
+  glAttachShader(p->id, fs);
+  glLinkProgram(p->id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(p->id, sizeof buf, nullptr, buf);
+    Log::Error("Shader '" + shader.name + "' does not link: " + buf);
+    p->failed = true;
+    return nullptr;
+  }
+  GLint count = 0;
+  glGetProgramiv(p->id, GL_ACTIVE_UNIFORMS, &count);
+  int unit = 0;
+  for (GLint i = 0; i < count; ++i) {
+    char name[128];
+    GLint size;
+    GLenum type;
+    glGetActiveUniform(p->id, i, sizeof name, nullptr, &size, &type, name);
+    GLint loc = glGetUniformLocation(p->id, name);
+    std::string n = name;
+    if (n == "u_Model") p->model = loc;
+    else if (n == "u_View") p->view = loc;
+    else if (n == "u_Proj") p->proj = loc;
+    else if (n == "u_NormalMatrix") p->normalMatrix = loc;
+    else if (n == "u_LightDir") p->lightDir = loc;
+    else if (n == "u_LightColor") p->lightColor = loc;
+    else if (n == "u_Ambient") p->ambient = loc;
+    else if (n == "u_CameraPos") p->cameraPos = loc;
+    else p->props.push_back({n, loc, type, type == GL_SAMPLER_2D ? unit++ : -1});
+  }
+  return p;
+}
+
+unsigned GlBackend::TextureFor(const Texture2D& tex) {
+  auto* t = static_cast<GlTexture*>(tex.gpu());
+  if (t && !t->stale() && t->uploadedVersion == tex.version()) return t->tex;
+  if (!t || t->stale()) {
+    auto fresh = std::make_unique<GlTexture>();
+    t = fresh.get();
+    tex.SetGpu(std::move(fresh));
+    glGenTextures(1, &t->tex);
+  }
+  glBindTexture(GL_TEXTURE_2D, t->tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const void* data = tex.pixels().empty() ? nullptr : tex.pixels().data();
+  if (t->w == tex.width() && t->h == tex.height())
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), GL_RGBA, GL_UNSIGNED_BYTE, data);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+  t->w = tex.width();
+  t->h = tex.height();
+  bool linear = tex.filterMode == FilterMode::Bilinear;
+  if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  t->uploadedVersion = tex.version();
+  ++stats_.textureUploads;
+  return t->tex;
+}
+
+void GlBackend::UploadMesh(const Mesh& mesh) {
+  auto* m = static_cast<GlMesh*>(mesh.gpu());
+  if (m && !m->stale() && m->uploadedVersion == mesh.version()) {
+    glBindVertexArray(m->vao);
+    return;
+  }
+  if (!m || m->stale()) {
+    auto fresh = std::make_unique<GlMesh>();
+    m = fresh.get();
+    mesh.SetGpu(std::move(fresh));
+    glGenVertexArrays(1, &m->vao);
+    glGenBuffers(1, &m->vbo);
+    glGenBuffers(1, &m->ibo);
+    glBindVertexArray(m->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4};
+    size_t offset = 0;
+    for (int a = 0; a < 4; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+      offset += sizes[a] * sizeof(float);
+    }
+  }
+  glBindVertexArray(m->vao);
+  const auto& v = mesh.vertices();
+  const auto& n = mesh.normals();
+  const auto& uv = mesh.uv();
+  const auto& c = mesh.colors();
+  std::vector<float> data(v.size() * kFloatsPerVertex);
+  for (size_t i = 0; i < v.size(); ++i) {
+    float* d = &data[i * kFloatsPerVertex];
+    Vector3 nn = i < n.size() ? n[i] : Vector3::up();
+    Vector2 t = i < uv.size() ? uv[i] : Vector2{};
+    Color col = i < c.size() ? c[i] : Color::white();
+    float vals[kFloatsPerVertex] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, col.r, col.g, col.b, col.a};
+    std::copy(vals, vals + kFloatsPerVertex, d);
+  }
+  // Buffers are rewritten in place and only grow.
+  auto upload = [](GLenum target, size_t& capacity, const void* src, size_t bytes) {
+    if (bytes > capacity) {
+      capacity = bytes + bytes / 2;
+      glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(target, 0, bytes, src);
+  };
+  glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+  upload(GL_ARRAY_BUFFER, m->vboBytes, data.data(), data.size() * sizeof(float));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
+  upload(GL_ELEMENT_ARRAY_BUFFER, m->iboBytes, mesh.triangles().data(), mesh.triangles().size() * sizeof(int));
+  m->uploadedVersion = mesh.version();
+  ++stats_.meshUploads;
+}
+
+void GlBackend::Draw(const DrawItem& item) {
+  if (!item.mesh || !item.material || !item.material->shader()) return;
+  const int total = static_cast<int>(item.mesh->triangles().size());
+  const int count = item.indexCount < 0 ? total - item.firstIndex : item.indexCount;
+  if (count <= 0 || item.firstIndex + count > total) return;
+  const Material& mat = *item.material;
+  const Shader& shader = *mat.shader();
+  Program* p = ProgramFor(shader);
+  if (!p) return;
+
+  glUseProgram(p->id);
+  switch (shader.blend) {
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      break;
+  }
+  if (shader.cull == CullMode::Back) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  if (item.depthTest && shader.zTest) glEnable(GL_DEPTH_TEST);
+  else glDisable(GL_DEPTH_TEST);
+  glDepthMask(shader.zWrite ? GL_TRUE : GL_FALSE);
+
+  Uniform(p->model, item.model);
+  Uniform(p->view, view_.view);
+  Uniform(p->proj, view_.proj);
+  if (p->normalMatrix >= 0) Uniform(p->normalMatrix, item.model.inverse().transpose());
+  Uniform(p->lightDir, view_.lightDirection);
+  Uniform(p->lightColor, view_.lightColor);
+  Uniform(p->ambient, view_.ambient);
+  Uniform(p->cameraPos, view_.cameraPosition);
+  for (auto& prop : p->props) {
+    switch (prop.type) {
+      case GL_FLOAT: glUniform1f(prop.location, mat.GetFloat(prop.name)); break;
+      case GL_FLOAT_VEC4: Uniform(prop.location, mat.GetColor(prop.name)); break;
+      case GL_SAMPLER_2D: {
+        auto tex = mat.GetTexture(prop.name);
+        glActiveTexture(GL_TEXTURE0 + prop.unit);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(tex ? *tex : *Texture2D::White()));
+        glUniform1i(prop.location, prop.unit);
+        break;
+      }
+      default: break;
+    }
+  }
+  UploadMesh(*item.mesh);
+  glDrawElements(item.topology == Topology::Lines ? GL_LINES : GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(int)));
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+  if (item.topology == Topology::Triangles) stats_.triangles += count / 3;
+}
+
+std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) {
+  std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+}  // namespace rw

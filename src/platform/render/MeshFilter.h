@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/render/Mesh.h"
+
+namespace rw {
+
+// Holds the mesh a MeshRenderer draws. In files: "primitive": "Cube" (Sphere, Capsule,
+// Cylinder, Plane, Quad) or "mesh": "res:Path".
+class MeshFilter : public Component {
+ public:
+  // The mesh of this object alone: a shared built-in shape is copied on first use so
+  // that edits stay local.
+  std::shared_ptr<Mesh> mesh();
+  void SetMesh(std::shared_ptr<Mesh> m);
+  std::shared_ptr<Mesh> sharedMesh() const;
+  void SetSharedMesh(std::shared_ptr<Mesh> m) { SetMesh(std::move(m)); }
+
+  std::string primitive;
+  std::shared_ptr<Mesh> mesh_;
+
+ private:
+  bool owned_ = false;
+};
+
+}  // namespace rw

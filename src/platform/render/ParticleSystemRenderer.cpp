@@ -1,0 +1,53 @@
+#include "platform/render/ParticleSystemRenderer.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace rw {
+
+RW_COMPONENT(ParticleSystemRenderer, Renderer, f) {}
+
+ParticleSystemRenderer::ParticleSystemRenderer() : defaultMaterial_(Shader::Find("Particles/Additive")) {
+  mesh_.name = "particles";
+}
+
+void ParticleSystemRenderer::Collect(const Camera& camera, std::vector<RenderItem>& out) {
+  auto* ps = GetComponent<ParticleSystem>();
+  if (!ps || ps->particles().empty()) return;
+  const bool local = ps->simulationSpace() == ParticleSpace::Local;
+  const Matrix4x4& toWorld = transform()->localToWorldMatrix();
+  const Vector3 right = camera.transform()->right() * 0.5f, up = camera.transform()->up() * 0.5f;
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<Color> c;
+  std::vector<int> t;
+  const size_t n = ps->particles().size();
+  v.reserve(n * 4);
+  uv.reserve(n * 4);
+  c.reserve(n * 4);
+  t.reserve(n * 6);
+  for (const Particle& p : ps->particles()) {
+    Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+    Vector3 r = right * p.size, u = up * p.size;
+    int b = static_cast<int>(v.size());
+    v.insert(v.end(), {centre - r - u, centre - r + u, centre + r + u, centre + r - u});
+    uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    c.insert(c.end(), {p.color, p.color, p.color, p.color});
+    t.insert(t.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  mesh_.SetVertices(std::move(v));
+  mesh_.SetUVs(std::move(uv));
+  mesh_.SetColors(std::move(c));
+  mesh_.SetTriangles(std::move(t));
+  const Material* mat = material_.get();
+  if (!mat) {
+    defaultMaterial_.SetMainTexture(ps->texture() ? ps->texture() : ParticleSystem::DefaultTexture());
+    mat = &defaultMaterial_;
+  }
+  Push(camera, mesh_, *mat, out, Matrix4x4::identity());
+  out.back().distance = Vector3::Dot(transform()->position() - camera.transform()->position(),
+                                     camera.transform()->forward());
+}
+
+}  // namespace rw

@@ -1,0 +1,33 @@
+// Registers the render asset types with the resource store.
+#include "platform/render/Font.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+#include "platform/resources/Resources.h"
+
+namespace rw {
+
+namespace {
+
+const bool registered = [] {
+  Resources::RegisterLoader<Texture2D>({".png"}, [](const std::filesystem::path& f, const std::string& p) {
+    return Texture2D::LoadPng(f, p);
+  });
+  Resources::RegisterLoader<Sprite>({".png"}, [](const std::filesystem::path& f, const std::string& p) {
+    return Sprite::LoadFile(f, p);
+  });
+  Resources::RegisterLoader<Material>({".mat.json"}, [](const std::filesystem::path& f, const std::string& p) {
+    return Material::LoadFile(f, p, [](const std::string& tex) {
+      std::string why;
+      return std::static_pointer_cast<Texture2D>(Resources::TryLoad(typeid(Texture2D), tex, why));
+    });
+  });
+  Resources::RegisterLoader<Font>({".font.json"}, [](const std::filesystem::path& f, const std::string& p) {
+    return Font::LoadAlias(f, p);
+  });
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace rw

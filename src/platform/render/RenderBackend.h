@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+
+namespace rw {
+
+class Mesh;
+class Material;
+
+// Per camera: the view, the projection and the scene's light.
+struct ViewUniforms {
+  Matrix4x4 view;
+  Matrix4x4 proj;
+  Vector3 cameraPosition;
+  Vector3 lightDirection{0.3f, -1, 0.5f};  // the way the light travels
+  Color lightColor{1, 1, 1, 1};            // already times intensity
+  Color ambient{0.4f, 0.4f, 0.45f, 1};
+};
+
+enum class Topology { Triangles, Lines };
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  Matrix4x4 model;
+  int firstIndex = 0;
+  int indexCount = -1;  // -1: all
+  Topology topology = Topology::Triangles;
+  bool depthTest = true;  // screen-space UI switches it off
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int meshUploads = 0;
+  int textureUploads = 0;
+};
+
+// What draws: the GL ES backend, or the null one when there is no GL (headless).
+// Draw calls are counted either way.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual bool isNull() const = 0;
+  // Size of the surface being drawn to, in pixels.
+  virtual void BeginFrame(int width, int height) = 0;
+  virtual void SetViewport(int x, int y, int width, int height) = 0;
+  virtual void Clear(bool color, bool depth, Color c) = 0;
+  virtual void SetView(const ViewUniforms& v) = 0;
+  virtual void Draw(const DrawItem& item) = 0;
+  // RGBA of the surface, rows bottom first; empty for the null backend.
+  virtual std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) = 0;
+
+  const RenderStats& stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+  // The backend in use: the display's, or a process-wide null backend.
+  static RenderBackend& Current();
+  static void SetCurrent(RenderBackend* backend);
+
+ protected:
+  RenderStats stats_;
+};
+
+class NullBackend : public RenderBackend {
+ public:
+  bool isNull() const override { return true; }
+  void BeginFrame(int, int) override {}
+  void SetViewport(int, int, int, int) override {}
+  void Clear(bool, bool, Color) override {}
+  void SetView(const ViewUniforms&) override {}
+  void Draw(const DrawItem& item) override;
+  std::vector<uint8_t> ReadPixels(int, int, int, int) override { return {}; }
+};
+
+}  // namespace rw

@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
+
+namespace rw {
+
+class Camera;
+class Mesh;
+
+enum class RenderPassStage {
+  BeforeCameras,  // layout and geometry that every camera then draws
+  AfterCamera,    // after a camera's transparent queue (its canvases)
+  Overlay,        // after every camera, in screen pixels (overlay canvases)
+};
+
+struct RenderContext {
+  RenderBackend& backend;
+  Camera* camera = nullptr;  // null for BeforeCameras and Overlay
+  ViewUniforms view;
+};
+
+// Draws the frame in the Render phase: per camera by depth, opaque front to back,
+// transparent back to front, then its canvases; then overlay canvases and the debug
+// lines. Other modules (the canvas) add their passes with AddPass.
+class RenderSystem : public WorldService {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  void Render();
+  // Draw calls and triangles of the last rendered frame.
+  const RenderStats& lastFrame() const { return lastFrame_; }
+
+  using Pass = std::function<void(RenderPassStage, RenderContext&)>;
+  static void AddPass(Pass pass);
+
+  // The current world's render system (made on first use).
+  static RenderSystem& Ensure();
+
+ private:
+  void DrawCamera(Camera& cam, RenderBackend& backend);
+  void DrawDebugLines(RenderBackend& backend);
+
+  int hook_ = 0;
+  RenderStats lastFrame_;
+  std::vector<RenderItem> items_;
+  std::unique_ptr<Mesh> lineMesh_;
+};
+
+}  // namespace rw

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderBackend.h"
+
+namespace rw {
+
+class Camera;
+
+// One thing to draw this frame, with what the sort needs.
+struct RenderItem {
+  DrawItem draw;
+  int queue = kGeometryQueue;
+  int sortingOrder = 0;
+  float distance = 0;  // from the camera, along its forward axis
+};
+
+// Base of everything drawn in the 3D passes. Renderers share their material until
+// material() asks for an instance of their own.
+class Renderer : public Component {
+ public:
+  Renderer();
+  ~Renderer() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e) { enabled_ = e; }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int o) { sortingOrder_ = o; }
+
+  const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  // This renderer's own copy of its material, made on first use.
+  std::shared_ptr<Material> material();
+  void SetMaterial(std::shared_ptr<Material> m);
+
+  // Appends what this renderer draws for the camera.
+  virtual void Collect(const Camera& camera, std::vector<RenderItem>& out) = 0;
+
+ protected:
+  // The material to draw with: the renderer's, else `fallback`.
+  const Material* DrawMaterial(const std::shared_ptr<Material>& fallback) const;
+  void Push(const Camera& camera, const Mesh& mesh, const Material& mat, std::vector<RenderItem>& out,
+            const Matrix4x4& model) const;
+
+  std::shared_ptr<Material> material_;
+  bool enabled_ = true;
+  int sortingOrder_ = 0;
+  bool instanced_ = false;
+
+  friend struct RendererFields;
+};
+
+}  // namespace rw

@@ -1,0 +1,85 @@
+#include "platform/render/Texture2D.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+
+namespace rw {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 255) {}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  pixels_.resize(static_cast<size_t>(width) * height * 4, 0);
+  Touch();
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromImage(const ImagePixels& img, std::string name) {
+  auto t = std::make_shared<Texture2D>();
+  t->name = std::move(name);
+  std::vector<uint8_t> flipped(img.rgba.size());
+  const size_t row = static_cast<size_t>(img.width) * 4;
+  for (int y = 0; y < img.height; ++y)
+    std::copy_n(&img.rgba[(img.height - 1 - y) * row], row, &flipped[y * row]);
+  t->SetPixels(img.width, img.height, std::move(flipped));
+  return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file, const std::string& resourceName) {
+  std::string error;
+  ImagePixels img = ImageFile::Load(file, &error);
+  if (img.width == 0) {
+    Log::Error("Texture '" + resourceName + "' (" + file.string() + "): not a readable PNG (" + error +
+               "); showing the magenta placeholder");
+    return Placeholder();
+  }
+  return FromImage(img, resourceName);
+}
+
+std::shared_ptr<Texture2D> Texture2D::White() {
+  static std::shared_ptr<Texture2D> white = [] {
+    auto t = std::make_shared<Texture2D>(4, 4);
+    t->name = "white";
+    return t;
+  }();
+  return white;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Placeholder() {
+  static std::shared_ptr<Texture2D> tex = [] {
+    auto t = std::make_shared<Texture2D>(8, 8);
+    t->name = "placeholder";
+    t->placeholder_ = true;
+    t->filterMode = FilterMode::Point;
+    t->wrapMode = TextureWrapMode::Repeat;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        t->SetPixel(x, y, ((x / 4 + y / 4) % 2) ? Color::magenta() : Color(0.55f, 0, 0.55f, 1));
+    return t;
+  }();
+  return tex;
+}
+
+}  // namespace rw

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/render/GpuResource.h"
+#include "platform/render/ImageFile.h"
+
+namespace rw {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Clamp, Repeat };
+
+// An RGBA8 texture. Pixels are kept on the CPU, bottom row first, and uploaded on use.
+class Texture2D : public GpuBacked {
+ public:
+  Texture2D() = default;
+  Texture2D(int width, int height);
+  std::string name;
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  // Replaces the whole image; rows bottom first.
+  void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+  // Marks pixel changes for upload.
+  void Apply() { Touch(); }
+  bool isPlaceholder() const { return placeholder_; }
+
+  // From a decoded file (rows top first, flipped here).
+  static std::shared_ptr<Texture2D> FromImage(const ImagePixels& img, std::string name);
+  // Loads a PNG; a missing or corrupt file logs one line naming `resourceName` and
+  // yields the magenta placeholder so the fault shows on screen.
+  static std::shared_ptr<Texture2D> LoadPng(const std::filesystem::path& file, const std::string& resourceName);
+  static std::shared_ptr<Texture2D> White();
+  static std::shared_ptr<Texture2D> Placeholder();
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+  bool placeholder_ = false;
+};
+
+}  // namespace rw

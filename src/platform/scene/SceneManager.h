@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Scene.h"
+#include "platform/routines/Routine.h"
+
+namespace rw {
+
+enum class LoadSceneMode { Single, Additive };
+
+// Scene loading by build index or name from the build list (Scenes/build.json in the
+// packaged folder; index 0 is the boot scene). Loads finish in the async pass of a
+// later frame: single mode first unloads every loaded scene but the persistent one
+// (their objects get OnDestroy, then sceneUnloaded), then builds the new scene (Awake
+// and OnEnable), raises sceneLoaded, and the new behaviours Start in that frame's
+// start pass. A load that cannot start is logged and returns an operation already done.
+class SceneManager {
+ public:
+  static std::shared_ptr<AsyncOperation> LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // By the scene's name ("Level01") or its path below Scenes/ without extension.
+  static std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Any scene file (developer scenes); its build index is -1 unless it is in the list.
+  static std::shared_ptr<AsyncOperation> LoadSceneFile(const std::filesystem::path& file,
+                                                       LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
+
+  using LoadedListener = std::function<void(Scene&, LoadSceneMode)>;
+  using UnloadedListener = std::function<void(Scene&)>;
+  // The unloaded scene handed to listeners is a copy without objects; its handle,
+  // name and build index are those of the scene that was loaded.
+  static int AddSceneLoaded(LoadedListener listener);
+  static int AddSceneUnloaded(UnloadedListener listener);
+  static void RemoveListener(int id);
+
+  static Scene& GetActiveScene();
+  static bool SetActiveScene(Scene& scene);
+  // Loaded scenes, not counting the persistent one.
+  static int sceneCount();
+  static Scene& GetSceneAt(int index);
+  // Null when no loaded scene has that name.
+  static Scene* GetSceneByName(const std::string& name);
+  static int sceneCountInBuildSettings();
+  // The file of a build index; empty when out of range.
+  static std::filesystem::path ScenePathByBuildIndex(int buildIndex);
+};
+
+}  // namespace rw

@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+// The persistent key-value store: integers and texts under text keys, one SQLite file,
+// written through on every set. Until Open it works on an in-memory store.
+class PlayerPrefs {
+ public:
+  // Switches to the store in `file` (created if missing). A file that is not a usable
+  // database is logged and moved aside with a time-stamped name, never overwritten,
+  // and a fresh store takes its place. When the file cannot be opened at all the
+  // store stays in memory for this run.
+  static void Open(const std::filesystem::path& file);
+  // Back to a fresh in-memory store.
+  static void Close();
+  // The open file; empty while in memory.
+  static std::filesystem::path file();
+  // Where the game keeps its store: `prefs.sqlite` in the writable data folder.
+  static std::filesystem::path DefaultFile();
+
+  static void SetInt(std::string_view key, int value);
+  // `def` when the key is absent or holds a text.
+  static int GetInt(std::string_view key, int def = 0);
+  static void SetString(std::string_view key, std::string_view value);
+  // `def` when the key is absent or holds an integer.
+  static std::string GetString(std::string_view key, std::string_view def = "");
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+};
+
+}  // namespace rw

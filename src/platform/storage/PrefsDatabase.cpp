@@ -1,0 +1,156 @@
+#include "platform/storage/PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+namespace rw {
+
+namespace {
+
+// Resets a statement when the call that used it returns.
+struct StatementUse {
+  sqlite3_stmt* s;
+  ~StatementUse() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+};
+
+// A null pointer would bind SQL NULL; an empty text must stay a text.
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+  sqlite3_bind_text(s, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                    SQLITE_STATIC);
+}
+
+bool IsDamage(int code) {
+  code &= 0xff;
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file) {
+  OpenResult r;
+  std::unique_ptr<PrefsDatabase> p(new PrefsDatabase());
+  const std::string name = file.empty() ? ":memory:" : file.string();
+  int rc = sqlite3_open_v2(name.c_str(), &p->db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    r.error = p->db_ ? p->Error() : sqlite3_errstr(rc);
+    return r;
+  }
+  sqlite3_extended_result_codes(p->db_, 1);
+  sqlite3_busy_timeout(p->db_, 3000);
+
+  auto fail = [&](int code) {
+    r.status = IsDamage(code) ? OpenStatus::Damaged : OpenStatus::Failed;
+    r.error = p->Error();
+    return std::move(r);
+  };
+  // WAL with full sync: a commit is durable once the call returns, and a crash in the
+  // middle of a write leaves the previous value intact.
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    rc = sqlite3_exec(p->db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  // The store is small; a full check at start is cheap and catches damaged pages
+  // before a read returns garbage.
+  std::string check;
+  rc = sqlite3_exec(
+      p->db_, "PRAGMA quick_check(3)",
+      [](void* out, int, char** values, char**) {
+        auto& text = *static_cast<std::string*>(out);
+        if (!values[0]) return 0;
+        if (!text.empty()) text += "; ";
+        for (const char* c = values[0]; *c; ++c) text += *c == '\n' ? ' ' : *c;
+        return 0;
+      },
+      &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (check != "ok") {
+    r.status = OpenStatus::Damaged;
+    r.error = "integrity check failed: " + check;
+    return r;
+  }
+  rc = sqlite3_exec(p->db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&p->set_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&p->get_, "SELECT value FROM prefs WHERE key = ?1"},
+      {&p->delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&p->deleteAll_, "DELETE FROM prefs"},
+  };
+  for (auto [stmt, sql] : statements) {
+    rc = sqlite3_prepare_v3(p->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    // A database of some other shape under our name is as unusable as a damaged one.
+    if (rc != SQLITE_OK) {
+      r.status = OpenStatus::Damaged;
+      r.error = p->Error();
+      return r;
+    }
+  }
+  r.status = OpenStatus::Ok;
+  r.db = std::move(p);
+  return r;
+}
+
+PrefsDatabase::~PrefsDatabase() {
+  for (sqlite3_stmt* s : {set_, get_, delete_, deleteAll_}) sqlite3_finalize(s);
+  sqlite3_close_v2(db_);
+}
+
+std::string PrefsDatabase::Error() const { return sqlite3_errmsg(db_); }
+
+std::string PrefsDatabase::SetInt(std::string_view key, int value) {
+  StatementUse use{set_};
+  BindText(set_, 1, key);
+  sqlite3_bind_int64(set_, 2, value);
+  return sqlite3_step(set_) == SQLITE_DONE ? std::string() : Error();
+}
+
+std::string PrefsDatabase::SetString(std::string_view key, std::string_view value) {
+  StatementUse use{set_};
+  BindText(set_, 1, key);
+  BindText(set_, 2, value);
+  return sqlite3_step(set_) == SQLITE_DONE ? std::string() : Error();
+}
+
+std::string PrefsDatabase::DeleteKey(std::string_view key) {
+  StatementUse use{delete_};
+  BindText(delete_, 1, key);
+  return sqlite3_step(delete_) == SQLITE_DONE ? std::string() : Error();
+}
+
+std::string PrefsDatabase::DeleteAll() {
+  StatementUse use{deleteAll_};
+  return sqlite3_step(deleteAll_) == SQLITE_DONE ? std::string() : Error();
+}
+
+sqlite3_stmt* PrefsDatabase::Find(std::string_view key) {
+  BindText(get_, 1, key);
+  return sqlite3_step(get_) == SQLITE_ROW ? get_ : nullptr;
+}
+
+std::optional<int> PrefsDatabase::GetInt(std::string_view key) {
+  StatementUse use{get_};
+  sqlite3_stmt* s = Find(key);
+  if (!s || sqlite3_column_type(s, 0) != SQLITE_INTEGER) return std::nullopt;
+  return static_cast<int>(sqlite3_column_int64(s, 0));
+}
+
+std::optional<std::string> PrefsDatabase::GetString(std::string_view key) {
+  StatementUse use{get_};
+  sqlite3_stmt* s = Find(key);
+  if (!s || sqlite3_column_type(s, 0) != SQLITE_TEXT) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+}
+
+bool PrefsDatabase::HasKey(std::string_view key) {
+  StatementUse use{get_};
+  return Find(key) != nullptr;
+}
+
+}  // namespace rw

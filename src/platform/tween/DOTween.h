@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <type_traits>
+
+#include "platform/tween/Sequence.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweener.h"
+
+namespace rw {
+
+// Entry points of the tween library.
+class DOTween {
+ public:
+  // A free value from getter() to `end`; T is float, int, double, Vector2/3/4, Color or
+  // Quaternion.
+  template <class T>
+  static Tween To(std::type_identity_t<std::function<T()>> getter,
+                  std::type_identity_t<std::function<void(const T&)>> setter, T end, float duration) {
+    auto* t = new Tweener<T>();
+    t->getter = std::move(getter);
+    t->setter = std::move(setter);
+    t->endValue = end;
+    t->duration = duration > 0 ? duration : 0;
+    return Tween(TweenManager::Instance().Add(t));
+  }
+  static rw::Sequence Sequence();
+
+  // Every tween started on `target` (the object a shortcut was called on, or SetTarget).
+  static int Kill(const void* target, bool complete = false);
+  static int KillAll(bool complete = false);
+  static bool IsTweening(const void* target);
+  static int TotalPlayingTweens();
+};
+
+}  // namespace rw

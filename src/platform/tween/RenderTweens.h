@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/TextMesh.h"
+#include "platform/tween/Tween.h"
+
+namespace rw {
+
+// Tween shortcuts on rendering objects. A material tween ends quietly once nothing else
+// holds the material; the material (its pointer) is the kill target.
+Tween DOColor(const std::shared_ptr<Material>& m, Color end, float duration);
+Tween DOColor(const std::shared_ptr<Material>& m, Color end, const std::string& property, float duration);
+Tween DOFade(const std::shared_ptr<Material>& m, float endAlpha, float duration);
+Tween DOFloat(const std::shared_ptr<Material>& m, float end, const std::string& property, float duration);
+Tween DOFieldOfView(Camera* c, float end, float duration);
+Tween DOColor(TextMesh* t, Color end, float duration);
+Tween DOFade(TextMesh* t, float endAlpha, float duration);
+
+}  // namespace rw

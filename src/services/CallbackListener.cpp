@@ -1,0 +1,33 @@
+#include "services/CallbackListener.h"
+
+#include <cmath>
+
+#include "platform/animation/AnimationEventHandlers.h"
+#include "platform/core/GameObject.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "services/EventHandler.h"
+
+using namespace rw;
+
+RW_COMPONENT(CallbackListener, Behaviour, f) {}
+RW_ANIMATION_EVENT(CallbackListener, AnimatorEventCallBack);
+
+void CallbackListener::Awake() {
+  animator = GetComponent<Animator>();
+  eventHandler = EventHandler::Instance();
+}
+
+void CallbackListener::AnimatorEventCallBack(const AnimationEvent& e) {
+  AnimationClip* clip = e.clip;
+  if (!animator) animator = GetComponent<Animator>();  // added while its object was inactive
+  if (!eventHandler) eventHandler = EventHandler::Instance();
+  if (!clip) return;
+  // The event time is frame / frameRate in single precision; the product can land a hair
+  // under the whole frame, which floor would turn into the frame before.
+  const int frame = static_cast<int>(std::floor(clip->frameRate * e.time + 1e-3f));
+  const auto* callbacks = eventHandler->GetAction(animator.get(), clip, frame);
+  if (!callbacks) return;
+  // A callback may bind more callbacks: run the ones bound now.
+  const std::vector<ClipEventCallback> list = *callbacks;
+  for (const ClipEventCallback& cb : list) cb(e);
+}

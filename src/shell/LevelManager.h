@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Vector.h"
+#include "platform/scene/SceneManager.h"
+#include "shell/BaseEvent.h"
+
+class PlayerController;
+
+// Which level scene is in play: loads and reloads it, finds the star, starts the level,
+// shows the outcome, saves progress and moves on, repeating from the first level after
+// the last.
+class LevelManager : public BaseEvent {
+ public:
+  static constexpr const char* LEVEL_COMPLETE = "level_complete";
+  static inline rw::Ref<LevelManager> Ins;
+
+  int CurSceneIndex = 0;
+  rw::Ref<PlayerController> Player;
+  rw::Ref<rw::GameObject> EndEftGo;
+  bool isComplete = false;
+  int resultId = 0;
+  std::unordered_map<int, std::function<void()>> unLoadSceneActions;
+  std::unordered_map<std::string, std::function<void()>> loadSceneActions;
+  std::unordered_map<int, std::function<void()>> loadSceneByIndexActions;
+  int CurLevelScore = 0;
+
+  void OnInit();
+  void LoadScene(int sceneIndex, std::function<void()> endAction,
+                 rw::LoadSceneMode mode = rw::LoadSceneMode::Single);
+  void LoadScene(const std::string& sceneName, std::function<void()> endAction,
+                 rw::LoadSceneMode mode = rw::LoadSceneMode::Single);
+  void UnLoadScene(rw::Scene& scene, std::function<void()> endAction);
+  void InitPlayer();
+  void StartLevel();
+  void OpenWinPanel(int mul);
+  void OpenLosePanel();
+  void GoNextLevel(std::function<void()> endAction = {});
+  void OnReset();
+  void OnAddCoin(rw::Vector3 position);
+  void SetResult(int result) { resultId = result; }
+  bool IsComplete() const { return isComplete; }
+
+  // False when the loaded level lacks what the star needs (logged once at set-up).
+  bool levelPlayable() const { return playable_; }
+
+  void OnDestroy() override;
+
+ private:
+  void OnLoaded(rw::Scene& scene, rw::LoadSceneMode mode);
+  void OnUnLoad(rw::Scene& scene);
+  // Checks the freshly loaded level; logs what is missing in one line.
+  bool CheckLevel(const rw::Scene& scene);
+
+  int loadedListener_ = 0;
+  int unloadedListener_ = 0;
+  bool playable_ = false;
+};

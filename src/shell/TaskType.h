@@ -1,0 +1,3 @@
+#pragma once
+
+enum class TaskType { Loop = -1, Once = 0 };

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "AdsFixture.h"
+#include "EventLog.h"
+#include "FakeIosNative.h"
+#include "ads/ios/AdsIosPart.h"
+#include "ads/ios/IOSBridge.h"
+#include "ads/ios/IOSListener.h"
+#include "shell/Events.h"
+
+using namespace QXiOSSDK;
+
+namespace {
+
+class IosPartTest : public AdsTest {
+ protected:
+  GameAdsManager* Facade() {
+    native = std::make_shared<FakeIosNative>();
+    QXiOSNative::Install(native);
+    part = std::make_shared<AdsIosPart>();
+    GameAdsManager* ads = MakeFacade(part);
+    ads->OnGameAdsInit("", "", "", "", "", 0);
+    part->RefreshShowInterTime();
+    now += 100;
+    return ads;
+  }
+  // Lets the native thread finish and the main thread run what it posted.
+  void Settle() {
+    native->Join();
+    Step();
+  }
+  void TearDown() override {
+    if (native) native->Join();
+    AdsTest::TearDown();
+  }
+  std::shared_ptr<FakeIosNative> native;
+  std::shared_ptr<AdsIosPart> part;
+};
+
+TEST_F(IosPartTest, InterstitialShowAndCloseRaiseTheEventsInOrder) {
+  GameAdsManager* ads = Facade();
+  EventLog log({Events::Event_Loading_Show, Events::Event_AdsShow_Result, Events::Event_Inter_Show,
+                Events::Event_Inter_Close});
+  std::vector<std::string> seen;
+  native->interOutcome = [] { IOSListener::OnIntersitialShow.Raise(true); };
+  ads->ShowInter([&] { seen.push_back("start"); }, [&] { seen.push_back("end"); },
+                 std::make_shared<AdsPlayEvt>(AdsPosType::InterstitialLevel));
+  Settle();
+  native->OnNativeThread([] { IOSListener::OnIntersitialClose.Raise(); });
+  Settle();
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"event_loading_show=true", "event_adsshow_result=true",
+                                                   "event_loading_show=false", "event_inter_show",
+                                                   "event_adsshow_result=false", "event_inter_close"}));
+  for (auto& e : log.entries) EXPECT_EQ(e.thread, std::this_thread::get_id()) << e.name;
+  EXPECT_EQ(seen, (std::vector<std::string>{"start", "end"}));
+  EXPECT_EQ(captured->Ids(), (std::vector<std::string>{"Inter_Show_Start", "Insert_S_level", "DV_S_all",
+                                                       "Inter_Show_Sucess", "Insert_C_level", "DV_C_all"}));
+  EXPECT_EQ(part->adsStatisticses.at(AdsType::Inter).GetShow(), 1);
+  EXPECT_TRUE(part->curPlayAdsList.empty());
+  EXPECT_EQ(rw::PlayerPrefs::GetString("key_Interstitialtime"), std::to_string(now));
+}
+
+TEST_F(IosPartTest, InterstitialInsideTheNativeIntervalRunsNoCallbacks) {
+  GameAdsManager* ads = Facade();
+  native->pacing = 200;
+  int calls = 0;
+  part->AdsShowInter([&] { ++calls; }, [&] { ++calls; }, std::make_shared<AdsPlayEvt>(AdsPosType::InterstitialLevel));
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(native->Calls().empty());
+  native->pacing = 15;
+  native->interReady = false;
+  part->AdsShowInter(std::make_shared<AdsPlayEvt>(AdsPosType::InterstitialLevel));
+  EXPECT_EQ(captured->Ids(), std::vector<std::string>{"Inter_Load_Failed_After_Request"});
+  (void)ads;
+}
+
+TEST_F(IosPartTest, RewardedVideoNotReadyNeverAnswersAndReportsTheFailedStage) {
+  Facade();
+  native->videoReady = false;
+  int called = 0;
+  part->AdsShowReward([&](bool) { ++called; }, std::make_shared<AdsPlayEvt>(AdsPosType::VideoNext));
+  Step(3);
+  EXPECT_EQ(called, 0);
+  EXPECT_EQ(captured->Ids(), (std::vector<std::string>{"DV_F_skip", "DV_F_all"}));
+}
+
+TEST_F(IosPartTest, TheSameRewardCallbackQueuedTwiceIsCalledOnce) {
+  Facade();
+  EventLog log({Events::Event_Video_Show, Events::Event_AdsVideo_End});
+  std::vector<bool> results;
+  AdsCallback<bool> cb([&](bool r) { results.push_back(r); });
+  auto play = std::make_shared<AdsPlayEvt>(AdsPosType::VideoNext, 5);
+  part->AdsShowReward(cb, play);
+  part->AdsShowReward(cb, play);
+  EXPECT_EQ(part->iosRewardQueue.size(), 1u);
+  native->OnNativeThread([] {
+    IOSListener::OnRewardVedioPlayVideoStart.Raise();
+    IOSListener::OnRewardVedioClose.Raise(true);
+  });
+  Settle();
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"event_video_show", "event_adsvideo_end"}));
+  EXPECT_EQ(rw::PlayerPrefs::GetInt("totalPlayRewardCount"), 1);
+  EXPECT_EQ(part->adsStatisticses.at(AdsType::Video).GetShow(), 1);
+  const auto* done = captured->Find("DV_C_skip");
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->dict, (AnalyticsDict{{"DV_C_skip", "5"}, {"DV_C_skip_1", ""}}));
+}
+
+TEST_F(IosPartTest, ABannerThatLoadsIsShownAgainOnlyWhileTheGameWantsIt) {
+  GameAdsManager* ads = Facade();
+  ads->ShowBanner(true);
+  IOSListener::OnBannerLoaded.Raise(true);  // main thread: runs at once
+  EXPECT_EQ(native->Calls(), (std::vector<std::string>{"showBannerView", "showBannerView"}));
+  EXPECT_TRUE(part->bannerHasLoaded);
+  ads->ShowBanner(false);
+  native->OnNativeThread([] { IOSListener::OnBannerLoaded.Raise(true); });
+  Settle();
+  EXPECT_EQ(native->Calls(), (std::vector<std::string>{"showBannerView", "showBannerView", "removeBannerView"}));
+}
+
+TEST(IOSBridgeTest, DictionaryToJsonEscapesKeysAndValues) {
+  AnalyticsDict map{{"plain", "v"},
+                    {"quote\"key", "say \"hi\""},
+                    {"back\\slash", "C:\\dir\\"},
+                    {"lines", "a\nb\tc"},
+                    {"text", "主角 ✓"},
+                    {"comma,colon:", "}{"}};
+  std::string json = IOSBridge::DictionaryToJson(map);
+  auto parsed = nlohmann::json::parse(json);
+  EXPECT_EQ(parsed.get<AnalyticsDict>(), map);
+  EXPECT_EQ(IOSBridge::DictionaryToJson({{"a", "1"}}), "{\"a\":\"1\"}") << "the same text as before for plain pairs";
+}
+
+TEST(IOSBridgeTest, FromJsonWrapsListsAndAdPointsAreReadOnce) {
+  EXPECT_EQ(IOSBridge::FromJson<std::vector<int>>("[3, 5]"), (std::vector<int>{3, 5}));
+  EXPECT_TRUE(IOSBridge::FromJson<std::vector<int>>("").empty());
+  rw::LogCapture capture;
+  EXPECT_TRUE(IOSBridge::FromJson<std::vector<int>>("[3,").empty());
+  EXPECT_EQ(capture.Count(rw::LogLevel::Error), 1);
+
+  auto native = std::make_shared<FakeIosNative>();
+  QXiOSNative::Install(native);
+  IOSBridge::ResetPoints();
+  EXPECT_FALSE(IOSBridge::IsDiableAdPoint(3)) << "an empty text disables nothing";
+  native->pointInfo = "[3,7]";
+  EXPECT_TRUE(IOSBridge::IsDiableAdPoint(7));
+  EXPECT_FALSE(IOSBridge::IsDiableAdPoint(4));
+  native->pointInfo = "[4]";
+  EXPECT_FALSE(IOSBridge::IsDiableAdPoint(4)) << "the list is read once";
+  QXiOSNative::Install(nullptr);
+  IOSBridge::ResetPoints();
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/CapturedAnalytics.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/AnalyticsRecorder.h"
+#include "analytics/GameClock.h"
+#include "analytics/PublisherSdks.h"
+#include "platform/device/Device.h"
+#include "platform/storage/DataPaths.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "shell/IEnumeratorTool.h"
+#include "support/TestWorld.h"
+#include "toolkit/GameSettings.h"
+
+// A fresh world with a routine runner, an in-memory store, a settable local date, the
+// fan-out captured and the desktop SDKs recording into this test's data folder.
+class AnalyticsTest : public rw::test::TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    rw::PlayerPrefs::Close();
+    rw::DataPaths::SetWritableDir(dataDir());
+    GameSettings::Reload();
+    rw::Device::SetInternetReachability(rw::NetworkReachability::ViaLocalAreaNetwork);
+    SetLocalDay(2024, 3, 7);
+    GameClock::Set([this] { return GameClock::TimePoint(std::chrono::seconds(now)); });
+    captured = std::make_shared<CapturedAnalytics>();
+    Vsdk::Analytics::AnalyticsManager::SetServiceFactory(
+        [c = captured] { return Vsdk::Analytics::AnalyticsManager::ServiceList{c}; });
+    Vsdk::Analytics::AnalyticsManager::OnInit();
+    PublisherSdks::InstallDefaults();
+    world().CreateGameObject("Runner")->AddComponent<IEnumeratorTool>();
+  }
+  void TearDown() override {
+    world_.reset();
+    Vsdk::Analytics::AnalyticsManager::ResetServiceFactory();
+    GameClock::Reset();
+    rw::Device::SetInternetReachability(std::nullopt);
+    rw::PlayerPrefs::Close();
+    TestWorld::TearDown();
+  }
+  // Noon, local time.
+  void SetLocalDay(int y, int m, int d) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    now = std::mktime(&tm);
+  }
+  // The lines the desktop services wrote, in order.
+  std::vector<nlohmann::json> Recorded() {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(AnalyticsRecorder::File());
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+  template <class P>
+  bool StepUntilReal(P pred, double seconds = 5) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!pred() && std::chrono::steady_clock::now() < end) {
+      Step(1, 0.01f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+  }
+
+  int64_t now = 0;
+  std::shared_ptr<CapturedAnalytics> captured;
+};

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/animation/Animator.h"
+#include "platform/resources/Prefab.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/storage/DataPaths.h"
+#include "support/TestWorld.h"
+
+namespace rw {
+namespace {
+
+// The packaged characters: each prefab builds its rig, every clip its controller names
+// loads and binds without a log line, and the game's own calls give the intended motion.
+class CharacterTest : public test::TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    DataPaths::SetPackagedDir(std::filesystem::path(RW_SOURCE_DIR) / "assets");
+    Resources::UnloadAll();
+  }
+  Animator* Spawn(const std::string& name) {
+    auto prefab = Resources::Load<Prefab>("Characters/" + name);
+    if (!prefab) return nullptr;
+    GameObject* go = Instantiate(*prefab);
+    return go ? go->GetComponent<Animator>() : nullptr;
+  }
+};
+
+TEST_F(CharacterTest, EveryCharacterLoadsCleanAndHasItsBones) {
+  for (const char* name : {"Star", "Fan", "Reporter"}) {
+    SCOPED_TRACE(name);
+    Animator* a = Spawn(name);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->runtimeAnimatorController());
+    for (const char* bone : {"Hips/Spine/Chest/Neck/Head", "Hips/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L",
+                             "Hips/UpperLeg.R/LowerLeg.R/Foot.R", "Hips/DressSlot", "Hips/Spine/Chest/Neck/Head/HairSlot",
+                             "Hips/UpperLeg.L/LowerLeg.L/Foot.L/ShoeSlot.L"})
+      EXPECT_TRUE(a->transform()->Find(bone)) << bone;
+    Step(30);
+  }
+  EXPECT_TRUE(Spawn("Reporter")->transform()->Find("Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Camera"));
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+  EXPECT_EQ(log().Count(LogLevel::Warning), 0);
+}
+
+TEST_F(CharacterTest, TheStarKeepsWalkingAfterHerWalkClipResetsWalkAndStopsOnIdle) {
+  Animator* a = Spawn("Star");
+  ASSERT_TRUE(a);
+  Step(2);
+  a->SetInteger("walk", 1);
+  Step(10);
+  EXPECT_EQ(std::string(a->currentStateName()), "主角走");
+  a->SetInteger("walk", 0);  // what her walk clip's first frame does
+  Step(150);                 // three loops
+  EXPECT_EQ(std::string(a->currentStateName()), "主角走");
+  a->SetInteger("walk", 0);
+  a->Play("idle");
+  Step(1);
+  EXPECT_EQ(std::string(a->currentStateName()), "idle");
+}
+
+TEST_F(CharacterTest, TriggersOfTheConfrontationsReachTheirClipsAndComeBack) {
+  struct Case {
+    const char* character;
+    const char* trigger;
+    const char* state;
+    const char* after;  // where it settles
+    int frames;
+  } cases[] = {
+      {"Star", "push", "push", "idle", 100},
+      {"Star", "pose", "pose", "idle", 150},
+      {"Star", "hitback", "fall", "fall", 150},  // she lies until told to get up
+      {"Star", "rotate", "rotate", "rotate", 150},
+      {"Fan", "atkright", "扭屁股-右", "idle", 120},
+      {"Fan", "atkleft", "扭屁股-左", "idle", 120},
+      {"Fan", "hitforward", "被推倒-往前", "爬起1", 170},
+      {"Fan", "hitback", "被推倒-往后", "爬起2", 170},
+      {"Fan", "hitfly", "被推飞", "被推飞", 100},
+      {"Fan", "win", "鼓掌欢呼", "idle", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.character) + " " + c.trigger);
+    Animator* a = Spawn(c.character);
+    ASSERT_TRUE(a);
+    Step(2);
+    a->SetTrigger(c.trigger);
+    Step(12);  // past the cross-fade
+    EXPECT_EQ(std::string(a->currentStateName()), c.state);
+    Step(c.frames);
+    EXPECT_EQ(std::string(a->currentStateName()), c.after);
+    Destroy(a->gameObject());
+  }
+  Animator* star = Spawn("Star");
+  star->SetTrigger("hitback");
+  Step(100);
+  star->SetTrigger("creep2");
+  Step(12);
+  EXPECT_EQ(std::string(star->currentStateName()), "getup");
+  Step(100);
+  EXPECT_EQ(std::string(star->currentStateName()), "idle");
+}
+
+TEST_F(CharacterTest, FollowersWalkOnWalkTwoAndReportersPoseByPhotoAfterTheirRun) {
+  Animator* fan = Spawn("Fan");
+  fan->SetInteger("walk", 2);
+  Step(12);
+  EXPECT_EQ(std::string(fan->currentStateName()), "跟随走");
+
+  Animator* rep = Spawn("Reporter");
+  rep->SetInteger("photo", 2);
+  Step(20);
+  EXPECT_EQ(std::string(rep->currentStateName()), "photo2");
+  rep->SetTrigger("run");
+  Step(30);  // 0.6 s: still running to the post
+  EXPECT_EQ(std::string(rep->currentStateName()), "run");
+  Step(40);
+  EXPECT_EQ(std::string(rep->currentStateName()), "photo2");
+  rep->SetInteger("photo", 3);
+  Step(20);
+  EXPECT_EQ(std::string(rep->currentStateName()), "photo3");
+}
+
+}  // namespace
+}  // namespace rw

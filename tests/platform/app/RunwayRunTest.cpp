@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestWorld.h"
+
+namespace rw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the built executable. With `terminateWhen`, sends SIGTERM once it holds.
+class RunwayRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = test::MakeTempDir("runway-run"); }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  RunResult Run(std::vector<std::string> args, bool withoutDisplay = false,
+                std::function<bool()> terminateWhen = nullptr) {
+    fs::path errFile = dir_ / "stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      FILE* e = std::freopen(errFile.c_str(), "w", stderr);
+      FILE* o = std::freopen((dir_ / "stdout.txt").c_str(), "w", stdout);
+      (void)e;
+      (void)o;
+      if (withoutDisplay) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+      }
+      std::vector<char*> argv;
+      std::string bin = RW_RUNWAY_BIN;
+      argv.push_back(bin.data());
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(bin.c_str(), argv.data());
+      _exit(127);
+    }
+    RunResult r;
+    int status = 0;
+    auto start = std::chrono::steady_clock::now();
+    bool sent = false;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (terminateWhen && !sent && terminateWhen()) {
+        kill(pid, SIGTERM);
+        sent = true;
+      }
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "runway did not end";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = ReadAll(errFile);
+    return r;
+  }
+  nlohmann::json Report() { return nlohmann::json::parse(std::ifstream(dir_ / "r.json")); }
+  std::string ReportPath() { return (dir_ / "r.json").string(); }
+  std::string DataDir() { return (dir_ / "data").string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(RunwayRunTest, HeadlessFixedStepRunEndsCleanlyWithAReport) {
+  RunResult r = Run({"--headless", "--fixed-dt", "0.01", "--frames", "200", "--seed", "3", "--report", ReportPath(),
+                     "--data-dir", DataDir()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = Report();
+  EXPECT_EQ(j["frames"], 200);
+  ASSERT_TRUE(j["scenes"].is_array());
+  ASSERT_GE(j["scenes"].size(), 1u);
+  EXPECT_EQ(j["scenes"][0]["buildIndex"], 0);
+  EXPECT_EQ(j["scenes"][0]["name"], "Boot");
+  for (const char* k : {"info", "warning", "error", "exception"}) EXPECT_TRUE(j["log"][k].is_number_integer()) << k;
+  EXPECT_TRUE(j["log"]["errors"].is_array());
+  EXPECT_TRUE(j["log"]["warnings"].is_array());
+  EXPECT_TRUE(j["levels"].is_array());
+  EXPECT_EQ(j["endedBy"], "frames");
+  EXPECT_EQ(j["run"]["seed"], 3);
+  EXPECT_EQ(j["run"]["mode"], "headless");
+  EXPECT_TRUE(fs::exists(dir_ / "data"));  // the saves folder went where asked
+}
+
+TEST_F(RunwayRunTest, MissingBootSceneStopsWithAClearMessage) {
+  fs::create_directories(dir_ / "empty");
+  RunResult r = Run({"--headless", "--frames", "5", "--assets", (dir_ / "empty").string(), "--report", ReportPath(),
+                     "--data-dir", DataDir()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("boot scene"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--assets"), std::string::npos) << r.err;
+  nlohmann::json j = Report();
+  EXPECT_EQ(j["frames"], 0);
+  EXPECT_EQ(j["endedBy"], "no boot scene");
+  EXPECT_GE(j["log"]["error"].get<int>(), 1);
+}
+
+TEST_F(RunwayRunTest, SceneOptionStartsFromADeveloperScene) {
+  fs::path scene = dir_ / "Try.scene.json";
+  std::ofstream(scene) << R"({"objects": [ {"name": "Lonely"} ]})";
+  RunResult r = Run({"--headless", "--fixed-dt", "0.02", "--frames", "3", "--scene", scene.string(), "--report",
+                     ReportPath(), "--data-dir", DataDir()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = Report();
+  ASSERT_EQ(j["scenes"].size(), 1u);
+  EXPECT_EQ(j["scenes"][0]["name"], "Try");
+  EXPECT_EQ(j["scenes"][0]["buildIndex"], -1);
+}
+
+TEST_F(RunwayRunTest, SigtermEndsTheRunAndStillWritesTheReport) {
+  // Real time, no frame limit: only the signal ends it.
+  fs::path report = dir_ / "r.json";
+  fs::path data = dir_ / "data";
+  RunResult r = Run({"--headless", "--report", report.string(), "--data-dir", data.string()}, false,
+                    [&, start = std::chrono::steady_clock::now()] {
+                      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+                    });
+  EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+  nlohmann::json j = Report();
+  EXPECT_GT(j["frames"].get<int>(), 0);
+  EXPECT_EQ(j["endedBy"], "SIGTERM");
+  EXPECT_EQ(j["exitCode"], 128 + SIGTERM);
+}
+
+TEST_F(RunwayRunTest, WindowModeWithoutADisplayPointsToOffscreen) {
+  RunResult r = Run({"--frames", "1", "--report", ReportPath(), "--data-dir", DataDir()}, true);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.err;
+  EXPECT_EQ(Report()["endedBy"], "no display");
+}
+
+}  // namespace
+}  // namespace rw

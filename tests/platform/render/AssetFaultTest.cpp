@@ -1,0 +1,96 @@
+#include <fstream>
+
+#include "platform/render/Font.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/Texture2D.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/DataPaths.h"
+#include "support/TestWorld.h"
+
+namespace rw::test {
+
+namespace {
+
+// A packaged folder of its own with a few broken assets.
+class AssetFaults : public TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    previous_ = DataPaths::PackagedDir();
+    DataPaths::SetPackagedDir(dataDir());
+    Resources::UnloadAll();
+    std::filesystem::create_directories(dataDir() / "Resources/UI");
+    std::filesystem::create_directories(dataDir() / "Resources/Fonts");
+    std::filesystem::create_directories(dataDir() / "Fonts");
+    Write("Resources/UI/broken.png", "this is not a png");
+    Write("Resources/Fonts/Bad.font.json", R"({"faces": ["NoSuchFace.ttf"]})");
+    Write("Resources/Fonts/Garbled.font.json", "{ nope");
+    Write("Resources/Skin.mat.json", R"({"shader": "Lit", "textures": {"_MainTex": "UI/missing"},
+                                         "floats": {"_Glossiness": "shiny"}})");
+    Font::SetFontsDir(std::filesystem::path(RW_BUILD_DIR) / "assets/Fonts");
+  }
+  void TearDown() override {
+    Resources::UnloadAll();
+    DataPaths::SetPackagedDir(previous_);
+    Font::SetFontsDir({});
+    TestWorld::TearDown();
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dataDir() / rel) << text; }
+  std::filesystem::path previous_;
+};
+
+}  // namespace
+
+TEST_F(AssetFaults, CorruptPngShowsTheMagentaPlaceholderWithOneLineNamingIt) {
+  auto tex = Resources::Load<Texture2D>("UI/broken");
+  ASSERT_TRUE(tex);
+  EXPECT_TRUE(tex->isPlaceholder());
+  for (int y = 0; y < tex->height(); ++y)
+    for (int x = 0; x < tex->width(); ++x) {
+      Color c = tex->GetPixel(x, y);
+      EXPECT_TRUE(c.r > 0.5f && c.b == c.r && c.g == 0) << "magenta checks at " << x << "," << y;
+    }
+  EXPECT_EQ(log().Count(LogLevel::Error), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error, "UI/broken"), 1);
+
+  log().Clear();
+  auto sprite = Resources::Load<Sprite>("UI/broken");
+  ASSERT_TRUE(sprite);
+  EXPECT_TRUE(sprite->texture->isPlaceholder());
+  EXPECT_EQ(log().Count(LogLevel::Error, "UI/broken"), 1);
+}
+
+TEST_F(AssetFaults, MaterialWithAMissingTextureAndAWrongFieldKeepsWhatItCan) {
+  auto mat = Resources::Load<Material>("Skin");
+  ASSERT_TRUE(mat);
+  EXPECT_EQ(mat->shader()->name, "Lit");
+  ASSERT_TRUE(mat->mainTexture());
+  EXPECT_TRUE(mat->mainTexture()->isPlaceholder());
+  EXPECT_FLOAT_EQ(mat->GetFloat("_Glossiness"), 0.35f) << "the shader default stays";
+  EXPECT_EQ(log().Count(LogLevel::Error), 2);
+  EXPECT_EQ(log().Count(LogLevel::Error, "textures._MainTex"), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error, "floats._Glossiness"), 1);
+}
+
+TEST_F(AssetFaults, BadFontAliasesFallBackToTheDefaultFontThatStillDrawsCjk) {
+  for (const char* name : {"Fonts/Bad", "Fonts/Garbled"}) {
+    log().Clear();
+    auto font = Resources::Load<Font>(name);
+    ASSERT_TRUE(font) << name;
+    EXPECT_TRUE(font->isFallback());
+    EXPECT_EQ(log().Count(LogLevel::Error), 1) << name;
+    EXPECT_EQ(log().Count(LogLevel::Error, name), 1) << name;
+  }
+  TextSettings s;
+  s.font = Resources::Load<Font>("Fonts/Bad");
+  s.pixelSize = 32;
+  auto img = TextCache::Get("关卡12", s);
+  ASSERT_TRUE(img->texture);
+  int inked = 0;
+  for (size_t i = 3; i < img->texture->pixels().size(); i += 4) inked += img->texture->pixels()[i] > 128;
+  EXPECT_GT(inked, 100) << "the CJK glyphs were drawn, not boxes of nothing";
+}
+
+}  // namespace rw::test

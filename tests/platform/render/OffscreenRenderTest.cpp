@@ -1,0 +1,97 @@
+#include <array>
+
+#include "OffscreenFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+
+namespace rw::test {
+
+namespace {
+
+Camera* MakeCamera(World& w, Vector3 pos, Color background) {
+  GameObject* go = w.CreateGameObject("Main Camera");
+  go->SetTag("MainCamera");
+  go->transform()->SetPosition(pos);
+  auto* cam = go->AddComponent<Camera>();
+  cam->SetBackgroundColor(background);
+  return cam;
+}
+
+GameObject* MakeShape(World& w, PrimitiveType type, Vector3 pos, std::shared_ptr<Material> mat) {
+  GameObject* go = w.CreateGameObject("shape");
+  go->transform()->SetPosition(pos);
+  go->AddComponent<MeshFilter>()->SetMesh(Mesh::Primitive(type));
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(mat));
+  return go;
+}
+
+std::shared_ptr<Material> Unlit(Color c, const char* shader = "Unlit") {
+  auto m = std::make_shared<Material>(Shader::Find(shader));
+  m->SetColor(c);
+  return m;
+}
+
+bool Near(std::array<int, 4> px, int r, int g, int b, int tol = 6) {
+  return std::abs(px[0] - r) <= tol && std::abs(px[1] - g) <= tol && std::abs(px[2] - b) <= tol;
+}
+
+}  // namespace
+
+using OffscreenRender = OffscreenTest;
+
+TEST_F(OffscreenRender, ClearColourAndARedQuadWhereTheCameraLooks) {
+  MakeCamera(world(), {0, 0, -5}, Color(0, 0, 1, 1));
+  GameObject* quad = MakeShape(world(), PrimitiveType::Quad, {0, 0, 0}, Unlit(Color::red()));
+  quad->transform()->SetLocalScale({2, 2, 1});
+  Step();
+  ImagePixels img = Display::Capture();
+  ASSERT_EQ(img.width, 450);
+  EXPECT_TRUE(Near(PixelAt(img, 225, 400), 255, 0, 0)) << "centre shows the quad";
+  EXPECT_TRUE(Near(PixelAt(img, 5, 5), 0, 0, 255)) << "corner shows the clear colour";
+  // A 2-unit quad 5 units away at 60 degrees fov spans 2 / (2 * 5 * tan 30) of the height.
+  int top = 400;
+  while (top < 799 && Near(PixelAt(img, 225, top + 1), 255, 0, 0)) ++top;
+  EXPECT_NEAR(top - 400, 800 * 0.5f * 2 / (2 * 5 * std::tan(30 * Mathf::Deg2Rad)), 3);
+  EXPECT_EQ(RenderSystem::Ensure().lastFrame().drawCalls, 1);
+}
+
+TEST_F(OffscreenRender, LitCubeFacesTheCameraAndIsShadedPerFace) {
+  MakeCamera(world(), {0, 2, -4}, Color::black())->transform()->LookAt(Vector3::zero());
+  GameObject* light = world().CreateGameObject("light");
+  light->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+  light->AddComponent<Light>();
+  GameObject* cube = MakeShape(world(), PrimitiveType::Cube, {0, 0, 0}, std::make_shared<Material>());
+  cube->transform()->SetRotation(Quaternion::Euler(0, 35, 0));
+  cube->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+  Step();
+  ImagePixels img = Display::Capture();
+  auto top = PixelAt(img, 225, 470), left = PixelAt(img, 190, 370), right = PixelAt(img, 265, 370);
+  for (auto px : {top, left, right}) EXPECT_GT(px[0] + px[1] + px[2], 60) << "front faces are drawn";
+  auto lum = [](std::array<int, 4> p) { return p[0] + p[1] + p[2]; };
+  EXPECT_GT(std::abs(lum(left) - lum(right)) + std::abs(lum(top) - lum(left)), 40) << "faces differ in light";
+}
+
+TEST_F(OffscreenRender, TransparentDrawsOverOpaqueAndCamerasStackByDepth) {
+  MakeCamera(world(), {0, 0, -5}, Color::black());
+  MakeShape(world(), PrimitiveType::Quad, {0, 0, 1}, Unlit(Color::green()))->transform()->SetLocalScale({4, 4, 1});
+  MakeShape(world(), PrimitiveType::Quad, {0, 0, 0}, Unlit(Color(1, 0, 0, 0.5f), "Unlit/Transparent"));
+  // A second camera drawn later into the lower left quarter, depth cleared only.
+  GameObject* second = world().CreateGameObject("inset");
+  second->transform()->SetPosition({0, 0, -5});
+  auto* inset = second->AddComponent<Camera>();
+  inset->SetDepth(1);
+  inset->SetRect({0, 0, 0.25f, 0.25f});
+  inset->SetClearFlags(CameraClearFlags::SolidColor);
+  inset->SetBackgroundColor(Color::white());
+  inset->SetCullingMask(0);
+  Step();
+  ImagePixels img = Display::Capture();
+  EXPECT_TRUE(Near(PixelAt(img, 225, 400), 128, 128, 0, 8)) << "half red over green";
+  EXPECT_TRUE(Near(PixelAt(img, 225, 600), 0, 255, 0)) << "green alone";
+  EXPECT_TRUE(Near(PixelAt(img, 20, 20), 255, 255, 255)) << "inset camera cleared its viewport";
+}
+
+}  // namespace rw::test

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+#include "TestComponents.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/time/Time.h"
+
+namespace rw::test {
+namespace {
+
+// Survives loads the usual way: it asks for it in Awake.
+struct Keeper : Probe {
+  void Awake() override {
+    Probe::Awake();
+    DontDestroyOnLoad(gameObject());
+  }
+};
+RW_COMPONENT(Keeper, Probe, f) {}
+
+struct Waiter : Behaviour {
+  std::vector<std::string>* events = nullptr;
+  Routine LoadThenNote(int index) {
+    auto op = SceneManager::LoadScene(index);
+    co_await Wait(op);
+    events->push_back("routine resumed, frame " + std::to_string(Time::frameCount()));
+  }
+};
+
+class SceneManagerTest : public ProbeFixture {
+ protected:
+  void SetUp() override {
+    ProbeFixture::SetUp();
+    Write("Scenes/build.json", R"({"scenes": ["Boot.scene.json", "Level01.scene.json", "dev/Extra.scene.json"]})");
+    Write("Scenes/Boot.scene.json", R"({"objects": [
+      {"name": "Managers", "components": [ {"type": "Keeper", "tag": "keeper"} ]},
+      {"name": "BootOnly", "components": [ {"type": "Probe", "tag": "boot"} ]} ]})");
+    Write("Scenes/Level01.scene.json", R"({"objects": [
+      {"name": "Player", "components": [ {"type": "Probe", "tag": "player"} ]} ]})");
+    Write("Scenes/dev/Extra.scene.json", R"({"objects": [ {"name": "Extra"} ]})");
+    SceneManager::AddSceneLoaded([this](Scene& s, LoadSceneMode) {
+      events.push_back("loaded " + s.name + " #" + std::to_string(s.buildIndex));
+    });
+    SceneManager::AddSceneUnloaded([this](Scene& s) { events.push_back("unloaded " + s.name); });
+  }
+};
+
+TEST_F(SceneManagerTest, SingleLoadReplacesScenesButThePersistentOneInHookOrder) {
+  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+  auto boot = SceneManager::LoadScene(0);
+  EXPECT_FALSE(boot->isDone());  // never on the caller's stack
+  Step(1);
+  EXPECT_TRUE(boot->isDone());
+  EXPECT_EQ(events, (std::vector<std::string>{"keeper.Awake", "keeper.OnEnable", "boot.Awake", "boot.OnEnable",
+                                              "loaded Boot #0", "keeper.Start", "boot.Start"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Boot");
+  Ref<GameObject> managers(GameObject::Find("Managers"));
+  Ref<GameObject> bootOnly(GameObject::Find("BootOnly"));
+
+  events.clear();
+  auto op = SceneManager::LoadScene("Level01");
+  Step(1);
+  EXPECT_TRUE(op->isDone());
+  // Old objects go (OnDestroy), then sceneUnloaded; the new ones wake, then
+  // sceneLoaded, then Start in the same frame's start pass.
+  EXPECT_EQ(events, (std::vector<std::string>{"boot.OnDestroy", "unloaded Boot", "player.Awake", "player.OnEnable",
+                                              "loaded Level01 #1", "player.Start"}));
+  EXPECT_TRUE(managers);
+  EXPECT_FALSE(bootOnly);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Level01");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(SceneManager::GetSceneAt(0).name, "Level01");
+
+  // Reloading the same scene gives new objects.
+  Ref<GameObject> player(GameObject::Find("Player"));
+  SceneManager::LoadScene(1);
+  Step(1);
+  EXPECT_FALSE(player);
+  EXPECT_NE(GameObject::Find("Player"), nullptr);
+  EXPECT_TRUE(managers);
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(SceneManagerTest, AdditiveLoadAndUnloadKeepTheActiveScene) {
+  SceneManager::LoadScene(1);
+  Step(1);
+  SceneManager::LoadScene("dev/Extra", LoadSceneMode::Additive);
+  Step(1);
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Level01");
+  Scene* extra = SceneManager::GetSceneByName("Extra");
+  ASSERT_NE(extra, nullptr);
+  int handle = extra->handle;
+  events.clear();
+  int unloadedHandle = 0;
+  SceneManager::AddSceneUnloaded([&](Scene& s) { unloadedHandle = s.handle; });
+  auto op = SceneManager::UnloadSceneAsync(*extra);
+  EXPECT_NE(GameObject::Find("Extra"), nullptr);
+  Step(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(unloadedHandle, handle);
+  EXPECT_EQ(GameObject::Find("Extra"), nullptr);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+TEST_F(SceneManagerTest, RoutineAwaitingALoadResumesInTheFrameTheLoadFinishes) {
+  GameObject* go = world().CreateGameObject("W");
+  DontDestroyOnLoad(go);
+  auto* w = go->AddComponent<Waiter>();
+  w->events = &events;
+  Step(1);
+  events.clear();
+  w->StartCoroutine(w->LoadThenNote(1));
+  const int asked = Time::frameCount();
+  Step(1);
+  // The scene "W" was made in before any load is replaced too.
+  EXPECT_EQ(events, (std::vector<std::string>{"unloaded Untitled", "player.Awake", "player.OnEnable", "loaded Level01 #1",
+                                              "player.Start", "routine resumed, frame " + std::to_string(asked + 1)}));
+}
+
+TEST_F(SceneManagerTest, LoadsThatCannotStartAreLoggedAndDoneAtOnce) {
+  struct Case {
+    const char* label;
+    std::function<std::shared_ptr<AsyncOperation>()> call;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"index past the end", [] { return SceneManager::LoadScene(3); }, "build index 3 is out of range"},
+      {"negative index", [] { return SceneManager::LoadScene(-1); }, "build index -1 is out of range"},
+      {"unknown name", [] { return SceneManager::LoadScene("Level99"); }, "\"Level99\" is not in the build list"},
+      {"missing file", [this] { return SceneManager::LoadSceneFile(assets_ / "nope.scene.json"); }, "no scene file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    log().Clear();
+    auto op = c.call();
+    ASSERT_TRUE(op);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(log().Count(LogLevel::Error, c.fragment), 1);
+  }
+  Step(1);
+  EXPECT_EQ(SceneManager::sceneCount(), 0);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SceneManagerTest, DeveloperSceneFileLoadsWithItsBuildIndexOrMinusOne) {
+  SceneManager::LoadSceneFile(assets_ / "Scenes/Level01.scene.json");
+  Step(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  Write("Scenes/dev/Loose.scene.json", R"({"objects": []})");
+  SceneManager::LoadSceneFile(assets_ / "Scenes/dev/Loose.scene.json");
+  Step(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Loose");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, -1);
+}
+
+}  // namespace
+}  // namespace rw::test

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "../platform/animation/AnimationFixture.h"
+#include "platform/animation/AnimationEventHandlers.h"
+#include "services/AnimatorTool.h"
+#include "services/CallbackListener.h"
+#include "services/EventExtension.h"
+#include "services/EventHandler.h"
+
+using namespace rw;
+
+namespace {
+
+class Fan {
+ public:
+  int hits = 0;
+  std::vector<int> frames;
+  void OnHit(const AnimationEvent& e) {
+    ++hits;
+    frames.push_back(static_cast<int>(e.time * 10 + 0.5f));
+  }
+};
+
+class AnimatorEventBindingTest : public test::AnimationFixture {
+ protected:
+  void SetUp() override {
+    AnimationFixture::SetUp();
+    EventHandler::Instance()->Clear();
+    // 10 frames per second, 1 s: frames 0..10.
+    Clip("walk", R"({"loop": true, "frameRate": 10, "length": 1, "curves": [
+        {"path": "Hips", "property": "localPosition", "keys": [[0, [0, 1, 0]], [1, [0, 1, 0]]]}]})");
+    Clip("hit", R"({"loop": false, "frameRate": 10, "length": 0.5, "curves": []})");
+    controller = Controller(R"({"parameters": [{"name": "hitback", "type": "trigger"}],
+      "defaultState": "walk",
+      "states": [{"name": "walk", "clip": "walk"}, {"name": "hit", "clip": "hit"},
+                 {"name": "hitAgain", "clip": "hit"}]})");
+  }
+  void TearDown() override {
+    EventHandler::Instance()->Clear();
+    AnimationFixture::TearDown();
+  }
+  ClipEventCallback Hit(Fan& f) { return ClipEventCallback(&f, &Fan::OnHit, "OnHit"); }
+  int HooksAt(const std::string& clip, float t) {
+    int n = 0;
+    for (auto& e : clips[clip]->events()) n += e.functionName == "AnimatorEventCallBack" && e.time == t;
+    return n;
+  }
+  std::shared_ptr<AnimatorController> controller;
+};
+
+TEST_F(AnimatorEventBindingTest, StartEndAndFrameCallbacksFireOnEveryPass) {
+  Animator* a = Rig("star", controller);
+  Fan start, end, mid;
+  auto cfg = EventExtension::SetTarget(a, "walk");
+  ASSERT_EQ(cfg->keyFrame, -1);
+  ASSERT_EQ(cfg->OnStart(Hit(start))->OnCompleted(Hit(end)), cfg.get());
+  EXPECT_EQ(cfg->keyFrame, 10);
+  EXPECT_EQ(EventExtension::SetTarget(a, "walk", 3)->OnProcess(Hit(mid))->keyFrame, 3);
+  EXPECT_TRUE(a->GetComponent<CallbackListener>());
+  Step(25, 0.1f);  // 2.5 s of a looping 1 s clip
+  EXPECT_EQ(start.hits, 3);
+  EXPECT_EQ(end.hits, 2);
+  EXPECT_EQ(mid.frames, (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(AnimatorEventBindingTest, ARepeatedSubscriptionKeepsOneCopyAndWarns) {
+  Animator* a = Rig("star", controller);
+  Fan f;
+  EventExtension::SetTarget(a, "walk")->OnStart(Hit(f));
+  EventExtension::SetTarget(a, "walk")->OnStart(Hit(f));
+  EXPECT_EQ(log().Count(LogLevel::Warning,
+                        "AnimatorEventSystem[一般]：指定AnimationClip【walk】已经订阅了该事件【OnHit】！\n 建议：请勿频繁订阅！"),
+            1);
+  // A different target with the same method is another subscription.
+  Fan g;
+  EventExtension::SetTarget(a, "walk")->OnStart(Hit(g));
+  Step(5, 0.1f);
+  EXPECT_EQ(f.hits, 1);
+  EXPECT_EQ(g.hits, 1);
+  EXPECT_EQ(HooksAt("walk", 0), 1);
+}
+
+TEST_F(AnimatorEventBindingTest, TwoAnimatorsOnOneClipShareTheHookAndEachGetsItsOwnCallback) {
+  Animator* a = Rig("fanA", controller);
+  Animator* b = Rig("fanB", controller);
+  Fan fa, fb;
+  EventExtension::SetTarget(a, "walk", 5)->OnProcess(Hit(fa));
+  log().Clear();
+  EventExtension::SetTarget(b, "walk", 5)->OnProcess(Hit(fb));
+  EXPECT_EQ(HooksAt("walk", 0.5f), 1);
+  EXPECT_EQ(log().Count(LogLevel::Warning,
+                        "AnimatorEventSystem[一般]：【fanB】所在的动画机【walk】片段【5】帧已存在回调方法，无需重复添加！"),
+            1);
+  // A third animator on the clip without a binding receives the event and does nothing.
+  Animator* c = Rig("fanC", controller);
+  c->gameObject()->AddComponent<CallbackListener>();
+  Step(6, 0.1f);
+  EXPECT_EQ(fa.hits, 1);
+  EXPECT_EQ(fb.hits, 1);
+  EXPECT_EQ(EventHandler::Instance()->eventContainer.size(), 2u);
+}
+
+TEST_F(AnimatorEventBindingTest, FramesOutsideTheClipAreRejected) {
+  Animator* a = Rig("star", controller);
+  Fan f;
+  struct Case {
+    int frame;
+    bool ok;
+  } cases[] = {{-1, false}, {0, true}, {10, true}, {11, false}};
+  for (const Case& c : cases) {
+    log().Clear();
+    EventExtension::SetTarget(a, "walk", c.frame)->OnProcess(Hit(f));
+    std::string err = "AnimatorEventSystem[紧急]：【star】所在的动画机【walk】片段帧数设置错误【" +
+                      std::to_string(c.frame) + "】！";
+    EXPECT_EQ(log().Count(LogLevel::Error, err), c.ok ? 0 : 1) << c.frame;
+  }
+  EXPECT_EQ(HooksAt("walk", 0) + HooksAt("walk", 1), 2);
+}
+
+TEST_F(AnimatorEventBindingTest, ClipLookupFailuresAndDuplicateNames) {
+  Animator* a = Rig("star", controller);
+  Fan f;
+  auto dup = EventExtension::SetTarget(a, "hit");
+  EXPECT_EQ(log().Count(LogLevel::Warning,
+                        "AnimatorEventSystem[一般]：指定【star】Animator存在【2】个名为【hit】的动画片段！\n "
+                        "建议：若非复用导致的重名，请务必修正！否则，事件将绑定在找的第一个Clip上。"),
+            1);
+  EXPECT_EQ(dup->a_Event->animationClip, clips["hit"]);
+
+  auto missing = EventExtension::SetTarget(a, "fly");
+  EXPECT_TRUE(log().Contains("AnimatorEventSystem[紧急]：指定【star】Animator不存在名为【fly】的动画片段！"));
+  EXPECT_FALSE(missing->a_Event);
+  EXPECT_EQ(missing->OnStart(Hit(f)), nullptr);
+  EXPECT_EQ(missing->SetParms("x", 1, 2, {}), nullptr);  // no record, no animator
+
+  EventExtension::SetTarget(nullptr, "walk");
+  EXPECT_TRUE(log().Contains("AnimatorEventSystem[紧急]：指定Animator不得为空！"));
+  Animator* bare = Rig("bare", nullptr);
+  EventExtension::SetTarget(bare, "walk");
+  EXPECT_TRUE(log().Contains("AnimatorEventSystem[紧急]：指定【bare】Animator未挂载Controller！"));
+  EXPECT_FALSE(bare->GetComponent<CallbackListener>());
+}
+
+TEST_F(AnimatorEventBindingTest, AnotherHandlerAtTheSameTimeStaysAndTheHookIsAdded) {
+  AnimationEvent step;
+  step.functionName = "Footstep";
+  step.time = 0.2f;
+  step.messageOptions = SendMessageOptions::DontRequireReceiver;
+  clips["walk"]->AddEvent(step);
+  Animator* a = Rig("star", controller);
+  Fan f;
+  EventExtension::SetTarget(a, "walk", 2)->OnProcess(Hit(f));
+  EXPECT_TRUE(log().Contains("AnimatorEventSystem[一般]：【star】所在的动画机【walk】片段【2】帧已存在回调方法【Footstep】，将自动覆盖！"));
+  EXPECT_EQ(clips["walk"]->events().size(), 2u);
+  Step(3, 0.1f);
+  EXPECT_EQ(f.hits, 1);
+}
+
+TEST_F(AnimatorEventBindingTest, SetParmsRewritesTheHookEvent) {
+  Animator* a = Rig("star", controller);
+  std::string got;
+  auto cfg = EventExtension::SetTarget(a, "walk", 4);
+  Fan owner;
+  cfg->OnProcess(ClipEventCallback(&owner, "Read", [&](const AnimationEvent& e) {
+    got = e.stringParameter + std::to_string(e.intParameter);
+  }));
+  EXPECT_EQ(cfg->SetParms("kick", 7, 0.5f, {}), a);
+  EXPECT_EQ(cfg->SetTrigger("hitback"), a);
+  Step(5, 0.1f);
+  EXPECT_EQ(got, "kick7");
+}
+
+TEST_F(AnimatorEventBindingTest, GetFrameCountsFromOneAndWraps) {
+  Animator* a = Rig("star", controller);
+  std::vector<int> seen;
+  for (int i = 0; i < 13; ++i) {
+    Step(1, 0.1f);
+    seen.push_back(EventExtension::GetFrame(a));
+  }
+  // After 0.1 s the clip is on frame 2; after 0.9 s on frame 10; then 1, 2 ... again.
+  EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4}));
+}
+
+TEST_F(AnimatorEventBindingTest, AnimatorToolCallsEveryCallbackOfTheClipAndCleansUp) {
+  Animator* a = Rig("star", controller);
+  auto* tool = a->gameObject()->AddComponent<AnimatorTool>();
+  std::vector<int> calls;
+  tool->AddEvent("walk", 0.5f, [&] { calls.push_back(1); });
+  tool->AddEvent("walk", 0.9f, [&] { calls.push_back(2); });  // appended, same event at 0.5
+  EXPECT_EQ(tool->CurAnimator(), a);
+  EXPECT_EQ(clips["walk"]->events().size(), 1u);
+  Step(16, 0.1f);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2, 1, 2}));
+  Destroy(tool);
+  Step(1);
+  EXPECT_TRUE(clips["walk"]->events().empty());
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/storage/DataPaths.h"
+#include "shell/IEnumeratorTool.h"
+#include "shell/TimeManager.h"
+#include "support/TestWorld.h"
+#include "toolkit/GameSettings.h"
+
+using namespace rw;
+
+namespace {
+
+// A time page on 127.0.0.1 whose reply the test chooses.
+class NetClock : public test::TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    server.Get("/time", [this](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      res.set_content(reply, "text/plain");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    DataPaths::SetWritableDir(dataDir());
+    std::ofstream(dataDir() / "settings.json")
+        << R"({"timePage": {"address": "http://127.0.0.1:)" << port << R"(/time"}})";
+    GameSettings::Reload();
+    world().CreateGameObject("GameMain")->AddComponent<IEnumeratorTool>();
+    TimeManager::IsGetTimeSucess = false;
+  }
+  void TearDown() override {
+    server.stop();
+    thread.join();
+    TestWorld::TearDown();
+    DataPaths::SetWritableDir({});
+    GameSettings::Reload();
+  }
+  // Steps real frames until the clock reports `success` (requests take real time).
+  bool WaitFor(bool success) {
+    return StepUntil([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      return TimeManager::IsGetTimeSucess == success;
+    }, 2000);
+  }
+
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::string reply;
+  int status = 200;
+};
+
+TEST_F(NetClock, ReadsMillisecondsAfterTwoLeadingCharactersUntilStopped) {
+  // 2024-03-07 12:00:00.250 UTC.
+  reply = "t=1709812800250";
+  int id = IEnumeratorTool::StartRoutine(TimeManager::CycleGetTime());
+  ASSERT_TRUE(WaitFor(true));
+  using namespace std::chrono;
+  std::time_t epoch = 0;
+  std::tm tm{};
+  localtime_r(&epoch, &tm);
+  auto expected = TimeManager::LocalTime{milliseconds(1709812800250LL + tm.tm_gmtoff * 1000LL)};
+  EXPECT_EQ(TimeManager::NetCurTime, expected);
+
+  status = 500;  // a protocol error: local time, no success
+  ASSERT_TRUE(WaitFor(false));
+  IEnumeratorTool::StopRoutine(id);
+  Step(2);
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(NetClock, WithoutAnAddressItLogsOnceAndEnds) {
+  std::ofstream(dataDir() / "settings.json") << R"({"timePage": {"address": ""}})";
+  GameSettings::Reload();
+  IEnumeratorTool::StartRoutine(TimeManager::CycleGetTime());
+  Step(5);
+  EXPECT_EQ(log().Count(LogLevel::Error, "/timePage/address"), 1);
+}
+
+}  // namespace

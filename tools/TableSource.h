@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A readable table source: tab-separated lines, the three header rows first (column
+// names; column types "string" or "int"; "key" on the key column), then one line per
+// row. Cells may hold \t, \n and \\ escapes.
+class TableSource {
+ public:
+  // The table file's bytes, or none with `error` naming the source, line and column.
+  static std::optional<std::string> Compile(std::string_view text, const std::string& sourceName,
+                                            const std::string& label, std::string& error);
+};
