@@ -3,13 +3,14 @@
 #include <memory>
 
 #include "ads/GameAdsManager.h"
-#include "ads/StartupHooks.h"
 #include "analytics/GameAnalytics.h"
+#include "platform/app/AppPlugin.h"
 #include "platform/core/World.h"
 
 using namespace rw;
 
-[[maybe_unused]] static const bool kHooked = StartupHooks::Add("BorvaneSDK.OnInit", &BorvaneSDK::OnInit);
+// Runs before the first scene loads.
+[[maybe_unused]] static const bool kHooked = rw::AppPlugin::BeforeSceneLoad(&BorvaneSDK::OnInit);
 
 void BorvaneSDK::OnInit() {
   // One per process; a later start (tests) makes a fresh one.

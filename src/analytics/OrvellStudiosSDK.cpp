@@ -1,14 +1,15 @@
 #include "analytics/OrvellStudiosSDK.h"
 
-#include "ads/StartupHooks.h"
 #include "analytics/PublisherSdks.h"
+#include "platform/app/AppPlugin.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "toolkit/GameSettings.h"
 
 using namespace rw;
 
-[[maybe_unused]] static const bool kHooked = StartupHooks::Add("OrvellStudiosSDK.OnGameStart", &OrvellStudiosSDK::OnGameStart);
+// Runs before the first scene loads.
+[[maybe_unused]] static const bool kHooked = rw::AppPlugin::BeforeSceneLoad(&OrvellStudiosSDK::OnGameStart);
 
 void OrvellStudiosSDK::OnGameStart() {
   PublisherSdks::orvellKit().AddInitialisedListener(&OrvellStudiosSDK::OnKitInitialised);

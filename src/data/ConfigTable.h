@@ -62,23 +62,29 @@ class ConfigTable {
     for (int32_t i = 0; i < columnCount; ++i)
       if (markers[i] == "key" && names[i] == Item::kKeyField) ++keyParts;
 
-    size_t expected = std::min<size_t>(static_cast<size_t>(rowCount), r.remaining() / Item::kMinRowBytes + 1);
-    data.reserve(expected);
-    keysList.reserve(expected);
-    for (int32_t row = 0; row < rowCount; ++row) {
-      auto item = std::make_shared<Item>();
-      if (!item->Read(r)) {
-        ReportFailure(r.failOffset(), r.failReason(), row, rowCount);
-        return;
-      }
-      std::string key = MakeKey(item->Key(), keyParts);
+    // Rows live in one block; the map's handles share it, so a row costs no allocation
+    // of its own. A count the remaining bytes cannot hold is not reserved for.
+    size_t expected = std::min<size_t>(static_cast<size_t>(rowCount), r.remaining() / Item::kMinRowBytes);
+    auto rows = std::make_shared<std::vector<Item>>();
+    rows->reserve(expected);
+    int32_t read = 0;
+    for (; read < rowCount; ++read) {
+      Item item;
+      if (!item.Read(r)) break;
+      rows->push_back(std::move(item));
+    }
+    data.reserve(data.size() + rows->size());
+    keysList.reserve(keysList.size() + rows->size());
+    for (Item& item : *rows) {
+      std::string key = MakeKey(item.Key(), keyParts);
       keysList.push_back(key);
-      auto [it, added] = data.try_emplace(std::move(key), std::move(item));
+      auto [it, added] = data.try_emplace(std::move(key), Row(rows, &item));
       if (!added) {
         rw::Log::Error(Text({"error when loading table : ", Item::kTableName, ", colName : ", it->first}));
         rw::Log::Exception(Text({"An item with the same key has already been added. Key: ", it->first}));
       }
     }
+    if (r.failed()) ReportFailure(r.failOffset(), r.failReason(), read, rowCount);
   }
 
   // The row with exactly that key, or none (logged).

@@ -10,6 +10,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "shell/EventManager.h"
 #include "shell/Events.h"
+#include "services/VibrationManager.h"
 #include "shell/GameEvent.h"
 #include "toolkit/NumberParse.h"
 #include "toolkit/StringHelper.h"
@@ -306,11 +307,13 @@ int GameData::CheckedToday(bool /*isdouble*/) {
     RaiseEvent(Events::Event_Check_Complete);
     result = AddReward(r.count + 1, false);
   }
+  VibrationManager::Vibrate(100);
   return result;
 }
 
 int GameData::CheckedNextDay() {
   DateRecord r = ReadRecord(key_checkindata);
+  VibrationManager::Vibrate(100);
   if (!r.IsToday()) return 1;
   WriteToday(key_checkednext, 1);
   WriteToday(key_checkindata, r.count + 1);

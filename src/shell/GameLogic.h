@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "analytics/LocalNotify.h"
 #include "data/ConfigDataMgr.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -32,6 +33,7 @@ class GameLogic {
   void OnNetDataLoadEnd() {}
 
   std::unique_ptr<ConfigDataMgr> config;
+  rw::Ref<LocalNotify> localNotify;
   rw::Ref<rw::Transform> trans;
 
  private:

@@ -1,13 +1,31 @@
 #include "shell/LevelManager.h"
 
+#include "analytics/GameAllAnalytics.h"
+#include "analytics/OrvellStudiosSDK.h"
+#include "data/GameData.h"
+#include "platform/app/RunReport.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "runway/PlayerController.h"
+#include "services/VibrationManager.h"
 #include "toolkit/NumberParse.h"
+#include "ui/UIManager.h"
+#include "ui/panels/UILoadingPanel.h"
 
 using namespace rw;
+
+namespace {
+std::string ActiveSceneName() { return SceneManager::GetActiveScene().name; }
+std::string Coins() { return ToDecimalString(GameData::CoinCount()); }
+void OpenPanel(UIPanelEnum panel, const UIObjs& objs = {}) {
+  if (UIManager* ui = UIManager::Instance.get()) ui->OpenPanel(panel, objs);
+}
+void LoadingProgress(float value) {
+  if (UILoadingPanel* p = UILoadingPanel::Ins.get()) p->SetProgress(value);
+}
+}  // namespace
 
 RW_COMPONENT(LevelManager, BaseEvent, f) {}
 
@@ -33,6 +51,11 @@ void LevelManager::OnInit() {
   LoadScene(CurSceneIndex, [self] {
     if (self) self->InitPlayer();
   });
+}
+
+void LevelManager::Awake() {
+  BaseEvent::Awake();
+  Ins = this;
 }
 
 void LevelManager::OnDestroy() {
@@ -69,6 +92,7 @@ void LevelManager::OnLoaded(Scene& scene, LoadSceneMode) {
     if (action) action();
   }
   if (SceneManager::sceneCount() < 2) SceneManager::SetActiveScene(scene);
+  LoadingProgress(1.0f);
 }
 
 void LevelManager::OnUnLoad(Scene& scene) {
@@ -77,6 +101,7 @@ void LevelManager::OnUnLoad(Scene& scene) {
     unLoadSceneActions.erase(it);
     if (action) action();
   }
+  if (UILoadingPanel* p = UILoadingPanel::Ins.get()) p->SetProgress(2);
 }
 
 bool LevelManager::CheckLevel(const Scene& scene) {
@@ -105,6 +130,24 @@ void LevelManager::InitPlayer() {
       EndEftGo->SetActive(false);
     }
   playable_ = CheckLevel(active);
+  coinsAtLoad_ = GameData::CoinCount();
+  reportIndex_ = RunReport::Get().AddLevel({{"scene", active.name}, {"buildIndex", active.buildIndex},
+                                            {"outcome", "playing"}, {"charm", Player ? Player->CharmValue : 0},
+                                            {"multiplier", 0}, {"coins", "0"}});
+  hasReport_ = true;
+  // A level that cannot be played leaves the player on the start panel rather than in it.
+  if (!playable_) OpenPanel(UIPanelEnum::UIStartPanel);
+}
+
+void LevelManager::UpdateReport(const char* outcome) {
+  if (!hasReport_ || reportIndex_ >= RunReport::Get().levelCount()) return;
+  nlohmann::json& r = RunReport::Get().Level(reportIndex_);
+  if (outcome) r["outcome"] = outcome;
+  if (PlayerController* star = Player.get()) {
+    r["charm"] = star->CharmValue;
+    r["multiplier"] = star->CharmRate;
+  }
+  r["coins"] = ToDecimalString(GameData::CoinCount() - coinsAtLoad_);
 }
 
 void LevelManager::StartLevel() {
@@ -114,39 +157,63 @@ void LevelManager::StartLevel() {
     return;
   }
   resultId = 0;
+  GameAllAnalytics::SendStart();
   star->OnStartMove();
   if (star->movePart) star->movePart->CanMove = true;
   CurLevelScore = 0;
+  OpenPanel(UIPanelEnum::UIMainPanel);
+  OrvellStudiosSDK::SendStart(ActiveSceneName(), Coins());
 }
 
 void LevelManager::OpenWinPanel(int mul) {
   if (isComplete) return;
   isComplete = true;
+  GameAllAnalytics::SendWin();
+  OpenPanel(UIPanelEnum::UIResultPanel, {CurLevelScore, mul});
+  OrvellStudiosSDK::SendComplete(ActiveSceneName(), Coins());
   PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
+  UpdateReport("won");
 }
 
 void LevelManager::OpenLosePanel() {
   if (isComplete) return;
   isComplete = true;
+  GameAllAnalytics::SendLose();
+  OpenPanel(UIPanelEnum::UILosePanel);
+  OrvellStudiosSDK::SendFailed(ActiveSceneName(), Coins());
+  UpdateReport("lost");
 }
 
 void LevelManager::GoNextLevel(std::function<void()> endAction) {
+  UpdateReport(nullptr);
+  GameData::UpgradeLevel();
   CurSceneIndex += 1;
   if (CurSceneIndex >= SceneManager::sceneCountInBuildSettings()) CurSceneIndex = 1;
+  LoadingProgress(0.0f);
   Ref<LevelManager> self = this;
   LoadScene(CurSceneIndex, [self, endAction] {
     if (!self) return;
     self->InitPlayer();
     if (endAction) endAction();
+    OrvellStudiosSDK::SendStart(ActiveSceneName(), Coins());
   });
 }
 
 void LevelManager::OnReset() {
+  UpdateReport(nullptr);
   resultId = 0;
+  LoadingProgress(0.0f);
   Ref<LevelManager> self = this;
-  LoadScene(SceneManager::GetActiveScene().name, [self] {
+  std::string name = ActiveSceneName();
+  LoadScene(name, [self] {
     if (self) self->InitPlayer();
   });
+  GameAllAnalytics::SendReset();
+  OrvellStudiosSDK::SendReStart(name, Coins());
 }
 
-void LevelManager::OnAddCoin(Vector3) { CurLevelScore += 1; }
+void LevelManager::OnAddCoin(Vector3) {
+  VibrationManager::Vibrate(100);
+  GameData::UpdateCoin(BigInteger(1));
+  CurLevelScore += 1;
+}

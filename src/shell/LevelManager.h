@@ -8,6 +8,7 @@
 #include "platform/math/Vector.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/BaseEvent.h"
+#include "toolkit/BigInteger.h"
 
 class PlayerController;
 
@@ -47,7 +48,12 @@ class LevelManager : public BaseEvent {
 
   // False when the loaded level lacks what the star needs (logged once at set-up).
   bool levelPlayable() const { return playable_; }
+  // Brings the run report's record of the level in play up to date (outcome given when
+  // it is decided); also called when the run ends.
+  void UpdateReport(const char* outcome = nullptr);
 
+  // Reachable from creation on, so the start-up sequence can initialise it later.
+  void Awake() override;
   void OnDestroy() override;
 
  private:
@@ -59,4 +65,7 @@ class LevelManager : public BaseEvent {
   int loadedListener_ = 0;
   int unloadedListener_ = 0;
   bool playable_ = false;
+  BigInteger coinsAtLoad_;
+  size_t reportIndex_ = 0;
+  bool hasReport_ = false;
 };

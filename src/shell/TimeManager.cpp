@@ -72,19 +72,7 @@ TimeManager::~TimeManager() {
   if (instance == this) instance = nullptr;
 }
 
-void TimeManager::RunAfterFrame(int32_t frames, TaskFunc func, std::any args) {
-  if (!instance) return;
-  auto t = std::make_shared<FrameTask>();
-  t->taskId = ++frameTaskId;
-  t->startFrame = Time::frameCount() + frames;
-  t->deitaFrame = frames;
-  t->taskFunc = std::move(func);
-  t->args = std::move(args);
-  t->type = TaskType::Once;
-  instance->frameTaskPool.push_back(std::move(t));
-}
-
-int32_t TimeManager::RunEveryFrame(int32_t frames, TaskFunc func, std::any args) {
+int32_t TimeManager::AddFrameTask(int32_t frames, TaskFunc func, std::any args, TaskType type) {
   if (!instance) return 0;
   auto t = std::make_shared<FrameTask>();
   t->taskId = ++frameTaskId;
@@ -92,9 +80,30 @@ int32_t TimeManager::RunEveryFrame(int32_t frames, TaskFunc func, std::any args)
   t->deitaFrame = frames;
   t->taskFunc = std::move(func);
   t->args = std::move(args);
-  t->type = TaskType::Loop;
+  t->type = type;
   instance->frameTaskPool.push_back(t);
   return t->taskId;
+}
+
+int32_t TimeManager::AddTimeTask(float seconds, float interval, TaskFunc func, std::any args, TaskType type) {
+  if (!instance) return 0;
+  auto t = std::make_shared<TimeTask>();
+  t->taskId = ++timeTaskId;
+  t->startTime = RealNow() + seconds;
+  t->deltaTime = interval;
+  t->taskFunc = std::move(func);
+  t->args = std::move(args);
+  t->type = type;
+  instance->timeTaskPool.push_back(t);
+  return t->taskId;
+}
+
+void TimeManager::RunAfterFrame(int32_t frames, TaskFunc func, std::any args) {
+  AddFrameTask(frames, std::move(func), std::move(args), TaskType::Once);
+}
+
+int32_t TimeManager::RunEveryFrame(int32_t frames, TaskFunc func, std::any args) {
+  return AddFrameTask(frames, std::move(func), std::move(args), TaskType::Loop);
 }
 
 void TimeManager::RemoveFrameTask(int32_t taskId) {
@@ -102,29 +111,11 @@ void TimeManager::RemoveFrameTask(int32_t taskId) {
 }
 
 int32_t TimeManager::RunAfterTime(float seconds, TaskFunc func, std::any args) {
-  if (!instance) return 0;
-  auto t = std::make_shared<TimeTask>();
-  t->taskId = ++timeTaskId;
-  t->startTime = RealNow() + seconds;
-  t->deltaTime = 0;
-  t->taskFunc = std::move(func);
-  t->args = std::move(args);
-  t->type = TaskType::Once;
-  instance->timeTaskPool.push_back(t);
-  return t->taskId;
+  return AddTimeTask(seconds, 0, std::move(func), std::move(args), TaskType::Once);
 }
 
 int32_t TimeManager::RunEveryTime(float seconds, TaskFunc func, std::any args) {
-  if (!instance) return 0;
-  auto t = std::make_shared<TimeTask>();
-  t->taskId = ++timeTaskId;
-  t->startTime = RealNow() + seconds;
-  t->deltaTime = seconds;
-  t->taskFunc = std::move(func);
-  t->args = std::move(args);
-  t->type = TaskType::Loop;
-  instance->timeTaskPool.push_back(t);
-  return t->taskId;
+  return AddTimeTask(seconds, seconds, std::move(func), std::move(args), TaskType::Loop);
 }
 
 void TimeManager::RemoveTimeTask(int32_t taskId) {

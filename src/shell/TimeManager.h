@@ -58,4 +58,8 @@ class TimeManager {
 
   std::vector<std::shared_ptr<FrameTask>> frameTaskPool;
   std::vector<std::shared_ptr<TimeTask>> timeTaskPool;
+
+ private:
+  static int32_t AddFrameTask(int32_t frames, TaskFunc func, std::any args, TaskType type);
+  static int32_t AddTimeTask(float seconds, float interval, TaskFunc func, std::any args, TaskType type);
 };

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "CapturedAnalytics.h"
+#include "StepUntilReal.h"
 #include "FakeRozavProxy.h"
 #include "ads/GameAdsManager.h"
 #include "ads/android/AndroidJava.h"
@@ -70,16 +71,9 @@ class AdsTest : public rw::test::TestWorld {
     return go->AddComponent<GameAdsManager>();
   }
 
-  // Runs frames a millisecond apart (other threads and servers get real time) until
-  // pred holds; false after `seconds` of wall time.
   template <class P>
   bool StepUntilReal(P pred, double seconds = 5) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred() && std::chrono::steady_clock::now() < end) {
-      Step(1, 0.01f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return pred();
+    return ::StepUntilReal([this] { Step(1, 0.01f); }, pred, seconds);
   }
 
   int64_t now = 1'700'000'000;

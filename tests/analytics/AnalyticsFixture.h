@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/CapturedAnalytics.h"
+#include "ads/StepUntilReal.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/GameClock.h"
@@ -28,6 +29,7 @@ class AnalyticsTest : public rw::test::TestWorld {
     TestWorld::SetUp();
     rw::PlayerPrefs::Close();
     rw::DataPaths::SetWritableDir(dataDir());
+    rw::DataPaths::SetPackagedDir(RW_SOURCE_DIR "/assets");
     GameSettings::Reload();
     rw::Device::SetInternetReachability(rw::NetworkReachability::ViaLocalAreaNetwork);
     SetLocalDay(2024, 3, 7);
@@ -66,12 +68,7 @@ class AnalyticsTest : public rw::test::TestWorld {
   }
   template <class P>
   bool StepUntilReal(P pred, double seconds = 5) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred() && std::chrono::steady_clock::now() < end) {
-      Step(1, 0.01f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return pred();
+    return ::StepUntilReal([this] { Step(1, 0.01f); }, pred, seconds);
   }
 
   int64_t now = 0;

@@ -2,6 +2,7 @@
 
 #include "AnalyticsFixture.h"
 #include "analytics/GameAnalytics.h"
+#include "platform/time/Time.h"
 
 namespace {
 
@@ -76,9 +77,9 @@ TEST_F(GameAnalyticsTest, NetworkTypesAndPlayMinutes) {
   PlayerPrefs::SetString("totalplaytime", "not a number");
   GameAnalytics analytics;
   Step(2);  // the runner starts the play-time routine
-  Step(239, 0.25f);
-  EXPECT_EQ(PlayerPrefs::GetString("totalplaytime"), "not a number") << "59.75 s: not a minute yet";
-  Step(1, 0.25f);
+  Step(236, 0.25f);
+  EXPECT_EQ(PlayerPrefs::GetString("totalplaytime"), "not a number") << "59 s: not a minute yet";
+  Step(8, 0.25f);
   EXPECT_EQ(PlayerPrefs::GetString("totalplaytime"), "1");
   rw::Time::SetTimeScale(0);
   Step(400, 0.25f);

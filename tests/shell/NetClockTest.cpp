@@ -25,6 +25,8 @@ class NetClock : public test::TestWorld {
     });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
+    // stop() before the loop has started would leave it listening for good.
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     DataPaths::SetWritableDir(dataDir());
     std::ofstream(dataDir() / "settings.json")
         << R"({"timePage": {"address": "http://127.0.0.1:)" << port << R"(/time"}})";

@@ -26,6 +26,23 @@ void Mesh::SetColors(std::vector<Color> c) {
 }
 
 void Mesh::SetTriangles(std::vector<int> t) {
+  triangles_ = std::move(t);
+  DropBadTriangles();
+}
+
+void Mesh::AssignVertices(const std::vector<Vector3>& v) {
+  vertices_.assign(v.begin(), v.end());
+  RecalculateBounds();
+  Touch();
+}
+
+void Mesh::AssignTriangles(const std::vector<int>& t) {
+  triangles_.assign(t.begin(), t.end());
+  DropBadTriangles();
+}
+
+void Mesh::DropBadTriangles() {
+  std::vector<int>& t = triangles_;
   const int n = vertexCount();
   size_t kept = 0;
   bool dropped = false;
@@ -42,7 +59,6 @@ void Mesh::SetTriangles(std::vector<int> t) {
     Log::Error("Mesh '" + name + "': triangles index past the " + std::to_string(n) +
                " vertices or are not a multiple of 3; those triangles are dropped");
   t.resize(kept);
-  triangles_ = std::move(t);
   Touch();
 }
 

@@ -32,6 +32,10 @@ class Mesh : public GpuBacked {
   void SetTriangles(std::vector<int> t);
   // Index pairs for line drawing, kept in the same index list.
   void SetLines(std::vector<int> pairs);
+  // Copies into the mesh's own storage, so a mesh rebuilt every frame allocates nothing
+  // once its buffers are large enough.
+  void AssignVertices(const std::vector<Vector3>& v);
+  void AssignTriangles(const std::vector<int>& t);
   void Clear();
   void RecalculateNormals();
   void RecalculateBounds();
@@ -42,6 +46,8 @@ class Mesh : public GpuBacked {
   static bool ParsePrimitive(const std::string& name, PrimitiveType& out);
 
  private:
+  void DropBadTriangles();
+
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
   std::vector<Vector2> uv_;

@@ -141,21 +141,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;
-  if (playing_ && !finished_) {
-    float before = time_;
-    time_ += dt;
-    float end = std::min(time_, duration_);
-    emitCarry_ += rateOverTime_ * (end - before > 0 ? end - before : 0);
-    int n = static_cast<int>(emitCarry_);
-    emitCarry_ -= n;
-    for (auto& b : bursts_)
-      if (b.time >= before && b.time < end) n += b.count;
-    Emit(n);
-    if (time_ >= duration_) {
-      if (loop_) time_ = std::fmod(time_, std::max(duration_, 1e-3f));
-      else finished_ = true;
-    }
-  }
+  // Live particles age first; those born in this step start at age 0.
   const Vector3 gravity = Vector3{0, -9.81f, 0} * gravityModifier_;
   size_t w = 0;
   for (size_t i = 0; i < particles_.size(); ++i) {
@@ -175,6 +161,21 @@ void ParticleSystem::Simulate(float dt) {
   particles_.resize(w);
   startColors_.resize(w);
   startSizes_.resize(w);
+  if (playing_ && !finished_) {
+    float before = time_;
+    time_ += dt;
+    float end = std::min(time_, duration_);
+    emitCarry_ += rateOverTime_ * (end - before > 0 ? end - before : 0);
+    int n = static_cast<int>(emitCarry_);
+    emitCarry_ -= n;
+    for (auto& b : bursts_)
+      if (b.time >= before && b.time < end) n += b.count;
+    Emit(n);
+    if (time_ >= duration_) {
+      if (loop_) time_ = std::fmod(time_, std::max(duration_, 1e-3f));
+      else finished_ = true;
+    }
+  }
   if (finished_ && particles_.empty()) playing_ = false;
 }
 

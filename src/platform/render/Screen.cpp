@@ -29,6 +29,9 @@ void Screen::SetSize(int width, int height) {
 void Screen::SetSafeArea(Rect area) {
   g_safe = area;
   g_customSafe = true;
+#ifdef RW_HAS_DEVICE
+  Device::SetSafeArea(area);
+#endif
 }
 
 }  // namespace rw

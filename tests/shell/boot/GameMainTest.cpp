@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "data/MusicDataMgr.h"
 #include "platform/device/Device.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
@@ -53,6 +54,13 @@ TEST_F(Boot, GameMainBuildsTheShellAndHandsOverWhenTheTablesHaveLoaded) {
   TimeManager::RunAfterFrame(1, [&](const std::any&) { ++ran; });
   Step(2);
   EXPECT_EQ(ran, 1);
+}
+
+TEST_F(Boot, BootSceneCarriesGameMain) {
+  SceneLoader::LoadFile(std::filesystem::path(RW_SOURCE_DIR) / "assets/Scenes/Boot.scene.json");
+  GameObject* go = GameObject::Find("GameMain");
+  ASSERT_NE(go, nullptr);
+  EXPECT_NE(go->GetComponent<GameMain>(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "carpet/DestructibleBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "carpet/BlockSimplification.h"
+#include "carpet/CurvesTools.h"
+#include "carpet/IClip.h"
+#include "carpet/PolygonHoles.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/serialize/TypeRegistry.h"
+
+using namespace rw;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+RW_COMPONENT(DestructibleBlock, Behaviour, f) {}
+
+namespace {
+constexpr float kToWorld = 1.0f / IClip::float2int64;
+Vector2 ToWorld(const IntPoint& p) { return {p.X * kToWorld, p.Y * kToWorld}; }
+}  // namespace
+
+void DestructibleBlock::Awake() {
+  MeshFilter* filter = GetComponent<MeshFilter>();
+  if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+  MeshRenderer* renderer = GetComponent<MeshRenderer>();
+  if (!renderer) renderer = gameObject()->AddComponent<MeshRenderer>();
+  meshRenderer = renderer;
+  mesh = std::make_shared<Mesh>();
+  mesh->name = "DestructableBlock";
+  filter->SetMesh(mesh);
+}
+
+void DestructibleBlock::SetMaterial(std::shared_ptr<Material> material) {
+  if (MeshRenderer* r = meshRenderer.get()) r->SetSharedMaterial(std::move(material));
+}
+
+void DestructibleBlock::UpdateGeometryWithMoreVertices(const Paths& shape, float width, float height,
+                                                       float depth) {
+  std::vector<Path> edges;
+  polygons.clear();
+  for (const Path& p : shape) {
+    Path s = BlockSimplification::Simplify(p, edges);
+    if (s.size() >= 2) polygons.push_back(std::move(s));
+  }
+
+  vertices_.clear();
+  uvs_.clear();
+  triangles_.clear();
+  BuildFace(polygons, width, height);
+
+  for (const Path& chain : edges)
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+      const int b = static_cast<int>(vertices_.size());
+      Vector2 s = ToWorld(chain[i]), e = ToWorld(chain[i + 1]);
+      vertices_.insert(vertices_.end(), {Vector3(s.x, s.y, 0), Vector3(s.x, s.y, depth),
+                                         Vector3(e.x, e.y, 0), Vector3(e.x, e.y, depth)});
+      Vector2 us(s.x / width, s.y / height), ue(e.x / width, e.y / height);
+      uvs_.insert(uvs_.end(), {us, us, ue, ue});
+      triangles_.insert(triangles_.end(), {b, b + 2, b + 1, b + 2, b + 3, b + 1});
+    }
+
+  if (mesh) {
+    mesh->Clear();
+    mesh->AssignVertices(vertices_);
+    mesh->SetUVs(uvs_);
+    mesh->AssignTriangles(triangles_);
+    mesh->RecalculateNormals();
+  }
+
+  size_t used = 0;
+  for (const Path& chain : edges) {
+    EdgeCollider2D* c = used < colliders.size() ? colliders[used].get() : nullptr;
+    if (!c) {
+      c = gameObject()->AddComponent<EdgeCollider2D>();
+      if (used < colliders.size())
+        colliders[used] = c;
+      else
+        colliders.emplace_back(c);
+    }
+    c->points.clear();
+    for (const IntPoint& p : chain) c->points.push_back(ToWorld(p));
+    ++used;
+  }
+  for (size_t i = used; i < colliders.size(); ++i)
+    if (EdgeCollider2D* c = colliders[i].get()) Destroy(c);
+  colliders.resize(used);
+}
+
+void DestructibleBlock::BuildFace(const std::vector<Path>& rings, float width, float height) {
+  // Each outer ring with the holes inside it, reversed to run clockwise for the ear clipper.
+  for (Path& ring : PolygonHoles::MergeHoles(rings)) {
+    std::vector<Vector3> pts;
+    pts.reserve(ring.size());
+    for (auto it = ring.rbegin(); it != ring.rend(); ++it) {
+      Vector2 w = ToWorld(*it);
+      pts.emplace_back(w.x, w.y, 0);
+    }
+    if (pts.size() < 3) continue;
+    const int base = static_cast<int>(vertices_.size());
+    for (const Vector3& p : pts) {
+      vertices_.push_back(p);
+      uvs_.emplace_back(p.x / width, p.y / height);
+    }
+    for (int i : CurvesTools::GetTriByPoins(pts)) triangles_.push_back(base + i);
+  }
+}

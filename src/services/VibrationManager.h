@@ -1,0 +1,7 @@
+#pragma once
+
+// Phone vibration under the player's vibration switch.
+class VibrationManager {
+ public:
+  static void Vibrate(int num);
+};

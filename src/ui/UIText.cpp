@@ -1,0 +1,32 @@
+#include "ui/UIText.h"
+
+#include "platform/serialize/TypeRegistry.h"
+#include "ui/AtlasManager.h"
+
+RW_COMPONENT(UIText, rw::Text, f) { f.Field("curStrId", &UIText::curStrId); }
+
+void UIText::SetNumText(const std::string& data) {
+  std::string out;
+  out.reserve(data.size());
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\\' && i + 1 < data.size() && data[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += data[i];
+    }
+  }
+  // Unchanged text keeps its raster; only a new string is laid out again.
+  if (out != text()) SetText(std::move(out));
+}
+
+void UIText::SetNumText(int data) { SetNumText(std::to_string(data)); }
+
+void UIText::SetNumText(int data, bool isChange) {
+  if (auto f = AtlasManager::GetFont(isChange ? "Avenir" : "number_02")) SetFont(f);
+  SetNumText(data);
+}
+
+void UIText::SetEmpty() {
+  if (!text().empty()) SetText("");
+}

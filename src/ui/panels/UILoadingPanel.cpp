@@ -1,0 +1,121 @@
+#include "ui/panels/UILoadingPanel.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/tween/CanvasTweens.h"
+#include "platform/tween/DOTween.h"
+#include "platform/tween/DOVirtual.h"
+#include "ui/UIFind.h"
+
+using namespace rw;
+
+RW_COMPONENT(UILoadingPanel, UIBase, f) {}
+
+namespace {
+void SetAlpha(Graphic* g, float a) {
+  if (!g) return;
+  Color c = g->color();
+  c.a = a;
+  g->SetColor(c);
+}
+}  // namespace
+
+void UILoadingPanel::OnInit() {
+  Ins = this;
+  fillImg = UIFind::FindImage(transform(), "Slider/Fill");
+  mUIText = UIFind::FindText(transform(), "Slider/UIText");
+  whiteImg = UIFind::FindImage(transform(), "WhiteImg");
+  bgGo = UIFind::FindGo(transform(), "Bg");
+  sliderGo = UIFind::FindGo(transform(), "Slider");
+  progressQueue.clear();
+  if (Image* f = fillImg.get()) f->SetFillAmount(0);
+  SetAlpha(whiteImg.get(), 0);
+}
+
+void UILoadingPanel::OnDestroy() {
+  if (Ins.get() == this) Ins = nullptr;
+  UIBase::OnDestroy();
+}
+
+void UILoadingPanel::SetProgress(float value) {
+  if (!gameObject()->activeSelf() && value > 0) {
+    if (bgGo) bgGo->SetActive(true);
+    if (sliderGo) sliderGo->SetActive(true);
+    gameObject()->SetActive(true);
+  }
+  Ref<UILoadingPanel> self = this;
+  progressQueue.push_back([self, value] {
+    if (self) self->RunStep(value);
+  });
+  StartNext();
+}
+
+void UILoadingPanel::StartNext() {
+  if (!isExcuteEnd || progressQueue.empty()) return;
+  auto step = std::move(progressQueue.front());
+  progressQueue.pop_front();
+  isExcuteEnd = false;
+  step();
+}
+
+// Loading runs while the game is paused, so its tweens and delays use real time.
+void UILoadingPanel::RunStep(float value) {
+  Ref<UILoadingPanel> self = this;
+  float from = fillImg ? fillImg->fillAmount() : 0;
+  auto shown = std::make_shared<float>(from);
+  DOTween::To<float>([shown] { return *shown; },
+                     [shown, self](const float& v) {
+                       *shown = v;
+                       if (!self || !self->mUIText) return;
+                       char buf[32];
+                       std::snprintf(buf, sizeof buf, "%.1f%%", v * 100);
+                       self->mUIText->SetNumText(std::string(buf));
+                     },
+                     value, kStepTime)
+      .SetUpdate(true)
+      .SetLink(this)
+      .OnComplete([self] {
+        // Without a bar the number tween ends the step.
+        if (self && !self->fillImg) self->StepEnd();
+      });
+  if (Image* f = fillImg.get())
+    DOFillAmount(f, value, kStepTime).SetUpdate(true).OnComplete([self] {
+      if (self) self->StepEnd();
+    });
+}
+
+void UILoadingPanel::StepEnd() {
+  isExcuteEnd = true;
+  if (fillImg && fillImg->fillAmount() >= 1) {
+    Ref<UILoadingPanel> self = this;
+    DOVirtual::DelayedCall(kCloseDelay, [self] {
+      if (!self) return;
+      self->isExcuteEnd = true;
+      self->OnClose();
+      if (self->fillImg) self->fillImg->SetFillAmount(0);
+    }).SetLink(this);
+    return;
+  }
+  StartNext();
+}
+
+void UILoadingPanel::SetProgress(int state) {
+  if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+  if (state == 2) {
+    Ref<UILoadingPanel> self = this;
+    DOVirtual::DelayedCall(1, [self] {
+      if (!self) return;
+      Image* white = self->whiteImg.get();
+      if (!white) return self->OnClose();
+      DOFade(white, 0, 1).SetUpdate(true).OnComplete([self] {
+        if (self) self->OnClose();
+      });
+    }).SetLink(this);
+  } else if (state == 1) {
+    if (bgGo) bgGo->SetActive(false);
+    if (sliderGo) sliderGo->SetActive(false);
+    SetAlpha(whiteImg.get(), 1);
+  }
+}

@@ -1,0 +1,37 @@
+#include "ui/panels/UILosePanel.h"
+
+#include "platform/serialize/TypeRegistry.h"
+#include "shell/LevelManager.h"
+#include "ui/UIFind.h"
+#include "ui/UIManager.h"
+
+using namespace rw;
+
+RW_COMPONENT(UILosePanel, UIBase, f) {}
+
+void UILosePanel::OnInit() {
+  if (GameObject* coins = UIFind::FindGo(transform(), "Coins")) {
+    auto* c = coins->GetComponent<UICoins>();
+    curCoins = c ? c : coins->AddComponent<UICoins>();
+  }
+  nameImg = UIFind::FindImage(transform(), "Name");
+  restartBtn = UIFind::FindGo(transform(), "Button");
+  restartBtnText = UIFind::FindText(transform(), "Button/UIText");
+  if (restartBtn) AddClickEvent(restartBtn.get(), [this](GameObject* g) { OnClickRestart(g); });
+  aniCommon = GetComponent<UIAniCommon>();
+  if (aniCommon) aniCommon->OnInit();
+}
+
+void UILosePanel::OnOpen(const UIObjs& objs) {
+  UIBase::OnOpen(objs);
+  if (aniCommon) aniCommon->PlayForward(nullptr);
+}
+
+void UILosePanel::OnClickRestart(GameObject*) {
+  OnDelete(false);
+  if (UIManager* m = UIManager::Instance.get()) {
+    m->ClosePanel(UIPanelEnum::UIMainPanel);
+    m->OpenPanel(UIPanelEnum::UIStartPanel, {});
+  }
+  if (LevelManager* lm = LevelManager::Ins.get()) lm->OnReset();
+}

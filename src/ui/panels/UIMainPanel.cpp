@@ -1,0 +1,87 @@
+#include "ui/panels/UIMainPanel.h"
+
+#include "data/GameData.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/tween/TransformTweens.h"
+#include "shell/Events.h"
+#include "shell/LevelManager.h"
+#include "ui/UIFind.h"
+#include "ui/UIManager.h"
+
+using namespace rw;
+
+RW_COMPONENT(UIMainPanel, UIBase, f) {}
+
+void UIMainPanel::OnInit() {
+  GameObject* top = UIFind::FindGo(transform(), "Top");
+  levelText = UIFind::FindText(transform(), "Top/UIText_Level");
+  timeText = UIFind::FindText(transform(), "UIText_Time");
+  if (timeText) timeText->SetEmpty();
+  timeImg = UIFind::FindImage(transform(), "TimeImg");
+  if (timeImg) timeImg->gameObject()->SetActive(false);
+  curlevelText = UIFind::FindText(transform(), "UIText_Level");
+  aniCommon = GetComponent<UIAniCommon>();
+  if (aniCommon) aniCommon->OnInit();
+  if (GameObject* sets = UIFind::FindGo(transform(), "Sets")) {
+    auto* g = sets->GetComponent<UISetGroup>();
+    setGroup = g ? g : sets->AddComponent<UISetGroup>();
+    setGroup->OnInit(0, nullptr);
+  }
+  if (GameObject* coins = UIFind::FindGo(transform(), "Coins")) {
+    auto* c = coins->GetComponent<UICoins>();
+    curCoins = c ? c : coins->AddComponent<UICoins>();
+    curCoins->OnInit();
+    coins->SetActive(true);
+  }
+  backGo = UIFind::FindGo(transform(), "Back");
+  if (backGo) AddClickEvent(backGo.get(), [this](GameObject* g) { OnBack(g); });
+  if (timeImg) DOScale(timeImg->transform(), Vector3::one() * 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo);
+  AddEventListener(Events::Event_Go_Next, [this](const std::any& d) { OnGoNext(d); });
+  AddEventListener(Events::Event_Update_Time, [this](const std::any& d) { OnTime(d); });
+  AddEventListener(Events::Event_Update_Point, [this](const std::any& d) { UpdateFill(d); });
+  if (setGroup) OnAdaptation(setGroup->transform());
+  if (curCoins) OnAdaptation(curCoins->transform());
+  if (backGo) OnAdaptation(backGo->transform());
+  if (top) OnAdaptation(top->transform());
+  InitPanel("UI/Prefab/", "Slider", transform(), {});
+}
+
+void UIMainPanel::OnLoadSucess(const std::string& pName, GameObject* go, const UIObjs& objs) {
+  if (pName != "Slider" || !go) return;
+  auto* s = go->GetComponent<UISlider>();
+  slider = s ? s : go->AddComponent<UISlider>();
+  slider->OnInit();
+  slider->OnOpen(objs);
+}
+
+void UIMainPanel::OnOpen(const UIObjs& objs) {
+  UIBase::OnOpen(objs);
+  if (aniCommon) aniCommon->PlayForward(nullptr);
+  if (curCoins) curCoins->OnOpen(objs);
+  if (slider) slider->OnOpen(objs);
+}
+
+void UIMainPanel::OnUpdateText() {
+  std::string n = std::to_string(GameData::level);
+  if (levelText) levelText->SetNumText("Day " + n);
+  if (curlevelText) curlevelText->SetNumText(GameData::LanguageVal() != 0 ? "LEVEL" + n : "关卡" + n);
+}
+
+void UIMainPanel::OnBack(GameObject*) {
+  gameObject()->SetActive(false);
+  if (aniCommon) aniCommon->OnInit();
+  if (LevelManager* lm = LevelManager::Ins.get()) lm->OnReset();
+  if (UIManager* m = UIManager::Instance.get()) m->OpenPanel(UIPanelEnum::UIStartPanel, {});
+}
+
+void UIMainPanel::OnGoNext(const std::any&) { OnUpdateText(); }
+
+void UIMainPanel::OnTime(const std::any& data) {
+  const int* v = std::any_cast<int>(&data);
+  if (timeImg) timeImg->gameObject()->SetActive(v && *v == 1);
+}
+
+void UIMainPanel::UpdateFill(const std::any& data) {
+  const float* v = std::any_cast<float>(&data);
+  if (v && slider) slider->UpdateFill(*v);
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "AnalyticsFixture.h"
+
+namespace {
+
+using GameSettingsTest = AnalyticsTest;
+
+TEST_F(GameSettingsTest, TheWritableFileOverridesKeyByKey) {
+  // The packaged file: the build's asset copy.
+  EXPECT_EQ(GameSettings::GetString("/ads/packageName"), "com.nimbal.runway");
+  std::ofstream(dataDir() / "settings.json") << R"({"ads":{"serverAddress":"https://127.0.0.1:9"},"extra":{"n":3}})";
+  GameSettings::Reload();
+  EXPECT_EQ(GameSettings::GetString("/ads/serverAddress"), "https://127.0.0.1:9");
+  EXPECT_EQ(GameSettings::GetString("/ads/packageName"), "com.nimbal.runway") << "untouched keys stay";
+  EXPECT_EQ(GameSettings::GetInt("/extra/n"), 3);
+  EXPECT_EQ(GameSettings::GetString("/missing/key", "d"), "d");
+  EXPECT_EQ(log().Count(rw::LogLevel::Error), 0);
+}
+
+TEST_F(GameSettingsTest, ABadFileIsNamedOnceAndItsSecretsAreNotLogged) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  for (Case c : {Case{R"({"ads":{"password":"hunter2hunter2xx" )", "is not valid JSON"},
+                 Case{R"(["hunter2hunter2xx"])", "is not a JSON object"}}) {
+    std::ofstream(dataDir() / "settings.json") << c.text;
+    log().Clear();
+    GameSettings::Reload();
+    EXPECT_EQ(log().Count(rw::LogLevel::Error), 1);
+    EXPECT_TRUE(log().Contains(c.logged));
+    EXPECT_TRUE(log().Contains((dataDir() / "settings.json").string()));
+    EXPECT_FALSE(log().Contains("hunter2")) << c.text;
+    EXPECT_EQ(GameSettings::GetString("/ads/packageName"), "com.nimbal.runway") << "the packaged values still hold";
+  }
+  std::ofstream(dataDir() / "settings.json") << R"({"ads":{"password":123}})";
+  GameSettings::Reload();
+  log().Clear();
+  EXPECT_EQ(GameSettings::GetString("/ads/password", "dflt"), "dflt");
+  EXPECT_EQ(log().Count(rw::LogLevel::Error, "Settings: /ads/password is not a text"), 1);
+  EXPECT_FALSE(log().Contains("123"));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "toolkit/BigInteger.h"
+#include "toolkit/NumberParse.h"
+#include "toolkit/StringHelper.h"
+
+namespace {
+
+TEST(BigIntegerText, ParsesSignedDecimalOfAnySize) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> value;
+  };
+  for (Case c : {Case{"0", "0"}, Case{" -42 ", "-42"}, Case{"+7", "7"},
+                 Case{"123456789012345678901234567890", "123456789012345678901234567890"},
+                 Case{"", std::nullopt}, Case{"-", std::nullopt}, Case{"12a", std::nullopt},
+                 Case{"1 2", std::nullopt}, Case{"1e5", std::nullopt}}) {
+    auto v = ParseBigInteger(c.text);
+    ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
+    if (v) EXPECT_EQ(ToDecimalString(*v), *c.value) << c.text;
+  }
+  BigInteger balance = *ParseBigInteger("5");
+  balance += BigInteger(-12);
+  EXPECT_EQ(ToDecimalString(balance), "-7");
+}
+
+TEST(NumberParseText, AcceptsWholeInvariantNumbersOnly) {
+  EXPECT_EQ(NumberParse::Int32(" 12 "), 12);
+  EXPECT_EQ(NumberParse::Int32("-2147483648"), INT32_MIN);
+  EXPECT_EQ(NumberParse::Int32("2147483648"), std::nullopt);  // out of range
+  EXPECT_EQ(NumberParse::Int32("+-1"), std::nullopt);
+  EXPECT_EQ(NumberParse::Int64("9007199254740993"), 9007199254740993LL);
+  EXPECT_EQ(NumberParse::Float("-9.81"), -9.81f);
+  EXPECT_EQ(NumberParse::Float("1e3"), 1000.0f);
+  EXPECT_EQ(NumberParse::Float("1,5"), std::nullopt);  // '.' is the only separator
+  EXPECT_EQ(NumberParse::Float(""), std::nullopt);
+}
+
+TEST(StringHelperText, TrimAndSplitKeepInnerAndEmptyParts) {
+  EXPECT_EQ(StringHelper::Trim(" \t a b \r\n"), "a b");
+  EXPECT_EQ(StringHelper::Split("2024-3--7", '-'), (std::vector<std::string>{"2024", "3", "", "7"}));
+  EXPECT_EQ(StringHelper::Split("", '#'), std::vector<std::string>{""});
+}
+
+}  // namespace
