@@ -2,7 +2,7 @@
 // animation pass's cost per animator per frame, and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
-#include "CountingAllocator.h"
+#include "SteadyFrames.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
@@ -75,12 +75,10 @@ void BM_AnimationPassPerAnimator(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   World world;
   BuildRigs(world);
-  for (int i = 0; i < 10; ++i) world.Frame(0.016f);
+  bench::WarmUp(world, 0.016f);
   AnimationSystem& sys = AnimationSystem::Instance();
   for (auto _ : state) sys.Update();
-  state.counters["ns_per_animator"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kAnimators,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_animator"] = bench::PerItem(kAnimators);
 }
 BENCHMARK(BM_AnimationPassPerAnimator)->Unit(benchmark::kMicrosecond);
 
@@ -88,15 +86,7 @@ void BM_AnimationFrameAllocations(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   World world;
   BuildRigs(world);
-  for (int i = 0; i < 10; ++i) world.Frame(0.016f);
-  long frames = 0;
-  const long before = bench::AllocationCount();
-  for (auto _ : state) {
-    world.Frame(0.016f);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+  bench::MeasureFrameAllocations(state, world, 0.016f);
   state.counters["animators"] = AnimationSystem::Instance().count();
 }
 BENCHMARK(BM_AnimationFrameAllocations)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 // frame, and the heap allocations a steady frame makes (the target is none).
 #include <benchmark/benchmark.h>
 
-#include "CountingAllocator.h"
+#include "SteadyFrames.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
@@ -29,14 +29,8 @@ void BM_FrameWithIdleBehaviours(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   World world;
   for (int i = 0; i < n; ++i) world.CreateGameObject("Idle")->AddComponent<Idle>();
-  for (int i = 0; i < 10; ++i) world.Frame(0.02f);  // Start passes done, buffers grown
-  long before = bench::AllocationCount();
-  for (auto _ : state) world.Frame(0.02f);
-  long allocs = bench::AllocationCount() - before;
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
-  // Seconds per behaviour per frame (shown as ns).
-  state.counters["per_behaviour"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench::MeasureFrameAllocations(state, world, 0.02f);
+  state.counters["per_behaviour"] = bench::PerItem(n);
   Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -48,7 +42,7 @@ void BM_RoutineResume(benchmark::State& state) {
   auto* owner = world.CreateGameObject("Owner")->AddComponent<Waiter>();
   long resumes = 0;
   for (int i = 0; i < n; ++i) owner->StartCoroutine(WaitEveryFrame(&resumes));
-  for (int i = 0; i < 10; ++i) world.Frame(0.02f);
+  bench::WarmUp(world, 0.02f);
   long before = bench::AllocationCount();
   resumes = 0;
   // The routine pass alone: the clock moves on a frame, every routine resumes once.
@@ -59,8 +53,7 @@ void BM_RoutineResume(benchmark::State& state) {
   long allocs = bench::AllocationCount() - before;
   if (resumes != static_cast<long>(state.iterations()) * n) state.SkipWithError("not every routine resumed each pass");
   state.counters["allocs_per_pass"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
-  state.counters["per_resume"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_resume"] = bench::PerItem(n);
   Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 // per steady frame (target: none).
 #include <benchmark/benchmark.h>
 
-#include "CountingAllocator.h"
+#include "SteadyFrames.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/tween/DOTween.h"
@@ -32,13 +32,11 @@ void BM_TweenPassPerTween(benchmark::State& state) {
   World world;
   std::vector<float> values;
   MakeTweens(world, values);
-  for (int i = 0; i < 10; ++i) world.Frame(0.016f);
+  bench::WarmUp(world, 0.016f);
   TweenManager& m = TweenManager::Instance();
   for (auto _ : state) m.Update();
   state.SetItemsProcessed(state.iterations() * kTweens);
-  state.counters["ns_per_tween"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kTweens,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_tween"] = bench::PerItem(kTweens);
 }
 BENCHMARK(BM_TweenPassPerTween)->Unit(benchmark::kMicrosecond);
 
@@ -47,15 +45,7 @@ void BM_TweenFrameAllocations(benchmark::State& state) {
   World world;
   std::vector<float> values;
   MakeTweens(world, values);
-  for (int i = 0; i < 10; ++i) world.Frame(0.016f);
-  long frames = 0;
-  const long before = bench::AllocationCount();
-  for (auto _ : state) {
-    world.Frame(0.016f);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+  bench::MeasureFrameAllocations(state, world, 0.016f);
   state.counters["tweens"] = TweenManager::Instance().PlayingCount();
 }
 BENCHMARK(BM_TweenFrameAllocations)->Unit(benchmark::kMicrosecond);

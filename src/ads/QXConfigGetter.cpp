@@ -2,6 +2,7 @@
 
 #include "ads/GameAdsManager.h"
 #include "analytics/AnalyticsManager.h"
+#include "analytics/OutsideRequest.h"
 #include "platform/core/GameObject.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/device/Device.h"
@@ -57,6 +58,12 @@ void TakeReply(bool ok, const std::string& text, const char* key, std::string& d
   TakeData(text, dic, "ads configuration reply");
 }
 
+// The server address followed by `path`; empty when no usable server is configured.
+std::string Endpoint(const char* path) {
+  std::string server = GameSettings::GetServiceAddress("/ads/serverAddress");
+  return server.empty() ? server : server + path;
+}
+
 std::string Fit16(std::string s) {
   s.resize(16, '\0');
   return s;
@@ -65,8 +72,8 @@ std::string Fit16(std::string s) {
 
 std::string QXConfigGetter::appid() { return Setting("appid"); }
 std::string QXConfigGetter::packageName() { return Setting("packageName"); }
-std::string QXConfigGetter::qxAdsConfig1() { return Setting("serverAddress") + "/v3/scheme/adpconfig"; }
-std::string QXConfigGetter::qxAdsConfig2() { return Setting("serverAddress") + "/v3/scheme/adplist"; }
+std::string QXConfigGetter::qxAdsConfig1() { return Endpoint("/v3/scheme/adpconfig"); }
+std::string QXConfigGetter::qxAdsConfig2() { return Endpoint("/v3/scheme/adplist"); }
 std::string QXConfigGetter::defauleAppid() { return Setting("defauleAppid"); }
 std::string QXConfigGetter::defauleAppkey() { return Setting("defauleAppkey"); }
 std::string QXConfigGetter::defaultIniterId() { return Setting("defaultIniterId"); }
@@ -120,13 +127,25 @@ std::string QXConfigGetter::BuildRequestBody() {
 }
 
 Routine QXConfigGetter::SendRequests(std::string body) {
-  HttpOptions options;
+  if (qxAdsConfig1().empty()) {
+    // Both requests fail as a network error would: the cache stays as it is.
+    Log::Info("QXConfigGetter: no ads configuration server is configured; "
+              "the cached configuration is kept");
+    OnConfig1Init(false, "no server");
+    OnConfig2Init(false, "no server");
+    co_return;
+  }
+  HttpOptions options = OutsideRequest::Options();
   options.headers = {{header, headerVal}};
   auto first = co_await Wait(Http::Post(qxAdsConfig1(), body, options));
-  if (!first->ok()) Log::Warning("QXConfigGetter: the configuration request failed: " + first->error);
+  if (!first->ok())
+    Log::Warning("QXConfigGetter: the configuration request failed: " +
+                 OutsideRequest::FailureText(*first));
   OnConfig1Init(first->ok(), first->ok() ? first->body : first->error);
   auto second = co_await Wait(Http::Post(qxAdsConfig2(), body, options));
-  if (!second->ok()) Log::Warning("QXConfigGetter: the ad list request failed: " + second->error);
+  if (!second->ok())
+    Log::Warning("QXConfigGetter: the ad list request failed: " +
+                 OutsideRequest::FailureText(*second));
   OnConfig2Init(second->ok(), second->ok() ? second->body : second->error);
 }
 

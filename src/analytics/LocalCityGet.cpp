@@ -1,5 +1,6 @@
 #include "analytics/LocalCityGet.h"
 
+#include "analytics/OutsideRequest.h"
 #include "platform/log/Log.h"
 #include "platform/net/Http.h"
 #include "shell/IEnumeratorTool.h"
@@ -38,7 +39,7 @@ std::string QueryEscape(const std::string& s) {
 }  // namespace
 
 std::string LocalCityGet::BuildUrl() {
-  std::string address = GameSettings::GetString("/ipLocation/address");
+  std::string address = GameSettings::GetServiceAddress("/ipLocation/address");
   std::string ak = GameSettings::GetString("/ipLocation/accessKey");
   if (address.empty() || ak.empty()) return "";
   return address + "?ak=" + QueryEscape(ak) + "&coor=bd09ll";
@@ -54,10 +55,11 @@ void LocalCityGet::OnInit() {
 }
 
 Routine LocalCityGet::Request() {
-  auto req = co_await Wait(Http::Get(url));
+  auto req = co_await Wait(Http::Get(url, OutsideRequest::Options()));
   // The address carries the access key, so it is never written to the log.
   if (!req->ok()) {
-    Log::Warning("LocalCityGet: the location request failed: " + req->error);
+    Log::Warning("LocalCityGet: the location request failed: " +
+                 OutsideRequest::FailureText(*req));
     co_return;
   }
   if (auto decoded = Decode(req->body)) response = std::move(decoded);

@@ -1,6 +1,7 @@
 #include "carpet/NewDestructibleTerrain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "carpet/BlockSimplification.h"
@@ -100,13 +101,16 @@ void NewDestructibleTerrain::ExecuteClip(IClip* clip, const std::function<void()
     return;
   }
   const ClipBounds B = clip->GetBounds();
-  int x0 = std::max(0, static_cast<int>(B.lowerPoint.x / blockSize));
+  // Rounded down rather than towards zero, so bounds that end just below the grid's
+  // origin (between -blockSize and 0) reach no block either.
+  auto cell = [&](float v) { return static_cast<int>(std::floor(v / blockSize)); };
+  int x0 = std::max(0, cell(B.lowerPoint.x));
   if (x0 > resolutionX - 1) return;
-  int y0 = std::max(0, static_cast<int>(B.lowerPoint.y / blockSize));
+  int y0 = std::max(0, cell(B.lowerPoint.y));
   if (y0 > resolutionY - 1) return;
-  int x1 = std::min(resolutionX - 1, static_cast<int>(B.upperPoint.x / blockSize));
+  int x1 = std::min(resolutionX - 1, cell(B.upperPoint.x));
   if (x1 < 0) return;
-  int y1 = std::min(resolutionY - 1, static_cast<int>(B.upperPoint.y / blockSize));
+  int y1 = std::min(resolutionY - 1, cell(B.upperPoint.y));
   if (y1 < 0) return;
 
   for (int x = x0; x <= x1; ++x)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "carpet/DrawUtils.h"
+
 #include "platform/canvas/Canvas.h"
 #include "platform/core/World.h"
 #include "platform/resources/Prefab.h"
@@ -12,6 +14,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "runway/PlayerController.h"
 #include "services/EventExtension.h"
+#include "ui/UIHelper.h"
 
 using namespace rw;
 
@@ -66,6 +69,7 @@ void NpcController::Start() {
   GameObject* circle = World::Current().CreateGameObject("Circle");
   circle->transform()->SetParent(transform(), false);
   circle->transform()->SetLocalPosition({0, 0.08f, 0});
+  DrawUtils::DrawRing(circle, Vector3::zero(), 40, Radius, 0.2f, Mat);
   CircleGo = circle;
 
   initAngle = transform()->localEulerAngles();
@@ -182,6 +186,7 @@ Routine NpcController::CheckResult(int result, bool isPlayer) {
     co_await WaitForSeconds(0.05f);
     if (CurAnimator) CurAnimator->SetTrigger("hitforward");
     co_await WaitForSeconds(1);
+    UIHelper::SpawnWorldTextTip(transform()->position(), "+" + std::to_string(AddCharmValue));
     if (star) star->UpdateCharm(AddCharmValue);
     HideLabel();
     if (!(star && star->IsRun)) {

@@ -17,8 +17,11 @@
 #include "platform/tween/TransformTweens.h"
 #include "runway/VectorHelper.h"
 #include "services/EventExtension.h"
+#include "services/VibrationManager.h"
 #include "shell/Events.h"
 #include "shell/LevelManager.h"
+#include "ui/UIHelper.h"
+#include "ui/UIManager.h"
 
 using namespace rw;
 
@@ -170,6 +173,7 @@ void PlayerController::UpdateCharm(int charm) {
     CharmRate = rate;
     TriggerEvent(Events::Event_Update_Point, static_cast<float>(rate) / 10.0f);
   }
+  VibrationManager::Vibrate(100);
 }
 
 void PlayerController::OnTriggerEnter(Collider* other) {
@@ -178,6 +182,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
   if (!entity) return;
   entity->OnDelete();
   int v = entity->Value;
+  UIHelper::SpawnWorldTextTip(entity->transform()->position(), v > 0 ? "+" + std::to_string(v) : std::to_string(v));
   UpdateCharm(v);
 }
 
@@ -261,6 +266,7 @@ void PlayerController::OnMoveEnd() {
   Transform* end = EndTr.get();
   Vector3 endPos = end ? Vector3(end->position().x, root->position().y, end->position().z) : root->position();
   if (Canvas* hud = HudCanvas.get()) hud->gameObject()->SetActive(false);
+  if (UIManager* ui = UIManager::Instance.get()) ui->ClosePanel(UIPanelEnum::UIMainPanel);
   if (Animator* ani = CurAni.get()) ani->SetInteger("walk", 1);
   if (PlayerMovePart* mp = movePart.get()) DOLocalMoveX(mp->transform(), 0, 3);
   Ref<PlayerController> self = this;

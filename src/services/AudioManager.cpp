@@ -137,8 +137,10 @@ void AudioManager::Remove(const std::string& audioId, AudioSource* source) {
 }
 
 void AudioManager::Release(const std::string& audioId, Ref<AudioSource> source) {
+  // Two releases of one player can come due in the same frame, before the first one's
+  // destruction has happened; the second must not put the carrier on the idle list twice.
   AudioSource* s = source.get();
-  if (!s) return;
+  if (!s || s->destroyPending()) return;
   GameObject* go = s->gameObject();
   go->SetActive(false);
   std::erase_if(UseGos, [go](const Ref<GameObject>& g) { return g.get() == go; });
@@ -178,15 +180,21 @@ void AudioManager::StopAll() {
     }
 }
 
+// The sound switch (the one the settings offer) silences everything; music also obeys the
+// music switch. A track that may sound and is silent starts again from the top.
 void AudioManager::UpdateSound(int) {
-  if (GameData::IsSound() && canPlay) {
-    for (auto& [id, src] : allSources)
-      if (AudioSource* s = src.get(); s && s->loop) {
-        s->gameObject()->SetActive(true);
-        s->Play();
-      }
-  } else {
-    StopAll();
+  const bool music = GameData::IsSound() && GameData::IsMusic() && canPlay;
+  const bool sound = GameData::IsSound() && canPlay;
+  for (auto& [id, src] : allSources) {
+    AudioSource* s = src.get();
+    if (!s) continue;
+    if (s->loop ? !music : !sound) {
+      s->Stop();
+      s->gameObject()->SetActive(false);
+    } else if (s->loop && !s->isPlaying()) {
+      s->gameObject()->SetActive(true);
+      s->Play();
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
+#include "runway/InputManager.h"
 #include "services/AssetManager.h"
 #include "services/AudioManager.h"
 #include "shell/IEnumeratorTool.h"
@@ -21,18 +22,20 @@ GameLogic::GameLogic(Transform* transform) {
   Time::SetTargetFrameRate(100);
   AtlasManager::LoadAllSprite();
   OnCreateNew<AssetManager>("AssetManager");
-  OnCreateNew<AudioManager>("AudioManager");
+  audioManager = OnCreateNew<AudioManager>("AudioManager");
   timeManager = std::make_unique<TimeManager>();
   IEnumeratorTool::StartRoutine(TimeManager::ProcessTasks());
   if (GameObject* root = GameObject::Find("UIRoot")) {
     UIManager* ui = root->GetComponent<UIManager>();
     if (!ui) ui = root->AddComponent<UIManager>();
+    uiManager = ui;
     ui->OnInit();
   } else {
     Logger::LogError("GameLogic: the boot scene has no \"UIRoot\"; the game runs without its interface");
   }
-  OnCreateNew<LevelManager>("LevelManager");
+  levelManager = OnCreateNew<LevelManager>("LevelManager");
   localNotify = OnCreateNew<LocalNotify>("LocalNotify");
+  OnCreateNew<InputManager>("InputManager");
   config = std::make_unique<ConfigDataMgr>();
   config->AddLoadEndCall([this] { OnConfigLoadEnd(); });
   IEnumeratorTool::StartRoutine(config->LoadDataFromFile());
@@ -41,8 +44,8 @@ GameLogic::GameLogic(Transform* transform) {
 
 void GameLogic::OnConfigLoadEnd() {
   GameData::OnInitData();
-  if (LevelManager* levels = LevelManager::Ins.get()) levels->OnInit();
-  if (UIManager* ui = UIManager::Instance.get()) ui->OnDataLoadEnd();
+  if (LevelManager* levels = levelManager.get()) levels->OnInit();
+  if (UIManager* ui = uiManager.get()) ui->OnDataLoadEnd();
   Vsdk::Analytics::GameAnalytics::OnLoadSucess();
 }
 

@@ -10,6 +10,10 @@
 #include "platform/core/World.h"
 #include "shell/TimeManager.h"
 
+class AudioManager;
+class LevelManager;
+class UIManager;
+
 // Creates the persistent managers in their fixed order under the boot object, starts
 // the table load and hands over to the rest of the game when it ends.
 class GameLogic {
@@ -33,6 +37,9 @@ class GameLogic {
   void OnNetDataLoadEnd() {}
 
   std::unique_ptr<ConfigDataMgr> config;
+  rw::Ref<LevelManager> levelManager;
+  rw::Ref<UIManager> uiManager;
+  rw::Ref<AudioManager> audioManager;
   rw::Ref<LocalNotify> localNotify;
   rw::Ref<rw::Transform> trans;
 

@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "runway/PathPoints.h"
 #include "runway/PlayerController.h"
 #include "services/VibrationManager.h"
 #include "toolkit/NumberParse.h"
@@ -111,8 +112,18 @@ bool LevelManager::CheckLevel(const Scene& scene) {
     missing += what;
   };
   PlayerController* star = Player.get();
-  if (!star) need("\"Player\" with a PlayerController");
-  else if (!star->missingPart().empty()) need(star->missingPart().c_str());
+  if (star) {
+    if (!star->missingPart().empty()) need(star->missingPart().c_str());
+  } else {
+    // Without a star nothing else was looked up; name every other piece that is absent too.
+    need("\"Player\" with a PlayerController");
+    GameObject* points = GameObject::Find("PathPoints");
+    PathPoints* path = points ? points->GetComponent<PathPoints>() : nullptr;
+    if (!path) need("\"PathPoints\"");
+    else if (path->points.size() < 2) need("a path of at least two points in \"PathPoints\"");
+    if (!GameObject::Find("Cameras")) need("\"Cameras\" with a PlayerCamera");
+    if (!GameObject::Find("StagePoint")) need("\"StagePoint\"");
+  }
   if (missing.empty()) return true;
   Log::Error("Level scene \"" + scene.name + "\" (" + scene.path + ") cannot be played: missing " + missing);
   return false;

@@ -1,5 +1,6 @@
 #include "toolkit/GameSettings.h"
 
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -29,6 +30,27 @@ nlohmann::json ReadObject(const std::filesystem::path& file) {
                "); its settings are ignored");
   }
   return nullptr;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+// Plain http is only for servers on this device: the host must be a loopback name, with
+// no user part that would make the text before "@" look like the host.
+bool IsLoopbackHttp(std::string_view address) {
+  constexpr std::string_view scheme = "http://";
+  if (!StartsWithNoCase(address, scheme)) return false;
+  std::string_view authority = address.substr(scheme.size());
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (authority.find('@') != std::string_view::npos) return false;
+  std::string_view host = authority;
+  if (host.starts_with('[')) host = host.substr(0, host.find(']') + 1);
+  else host = host.substr(0, host.find(':'));
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
 const nlohmann::json* Find(std::string_view pointer) {
@@ -72,4 +94,11 @@ int GameSettings::GetInt(std::string_view pointer, int def) {
   if (v->is_number_integer()) return v->get<int>();
   Log::Error("Settings: " + std::string(pointer) + " is not an integer; the default is used");
   return def;
+}
+
+std::string GameSettings::GetServiceAddress(std::string_view pointer) {
+  std::string address = GetString(pointer);
+  if (address.empty() || StartsWithNoCase(address, "https://") || IsLoopbackHttp(address)) return address;
+  Log::Error("Settings: " + std::string(pointer) + " is not an https address; the service is not used");
+  return "";
 }

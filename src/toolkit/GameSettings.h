@@ -14,6 +14,11 @@ class GameSettings {
   // `def`; one of another type gives `def` and one log line.
   static std::string GetString(std::string_view pointer, std::string_view def = "");
   static int GetInt(std::string_view pointer, int def = 0);
+  // The address of an outside service: an https address, or plain http to this device
+  // (127.0.0.1, localhost, [::1]) for local servers. Missing or empty gives "" (the
+  // service is not configured); any other address gives "" and one log line, so no
+  // request carries keys or data in the clear.
+  static std::string GetServiceAddress(std::string_view pointer);
   static const nlohmann::json& Root();
   // Reads both files again (after the data folders changed).
   static void Reload();

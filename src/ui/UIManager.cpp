@@ -43,6 +43,8 @@ void UIManager::OnDestroy() {
 
 void UIManager::OnInit() {
   Instance = this;
+  // Taps reach the panels' buttons only through the world's event system.
+  EventSystem::current();
   GameObject* cam = GameObject::Find("UICamera");
   UICamera = cam ? cam->GetComponent<Camera>() : nullptr;
   for (int i = 0; i < 4; ++i) {

@@ -13,6 +13,7 @@
 #include "ads/ios/QXiOSNative.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/GameClock.h"
+#include "analytics/OutsideRequest.h"
 #include "platform/device/Device.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -43,6 +44,7 @@ class AdsTest : public rw::test::TestWorld {
     Vsdk::Analytics::AnalyticsManager::ResetServiceFactory();
     Vsdk::Analytics::AnalyticsManager::OnInit();
     GameClock::Reset();
+    OutsideRequest::timeoutSeconds = 10;  // a test may shorten it
     rw::PlayerPrefs::Close();
     TestWorld::TearDown();
   }

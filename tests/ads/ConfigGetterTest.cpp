@@ -6,7 +6,9 @@
 #include "LocalServer.h"
 #include "RecordingPart.h"
 #include "ads/QXConfigGetter.h"
+#include "analytics/OutsideRequest.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/net/HttpService.h"
 
 namespace {
 
@@ -154,16 +156,24 @@ TEST_F(ConfigGetterTest, BadRepliesKeepTheCacheAndLogOneLineEach) {
   struct Case {
     const char* name;
     std::string reply;
+    bool never = false;  // the reply never comes: the request times out
   };
   const Case cases[] = {
       {"not JSON", "<html>busy</html>"},
       {"truncated", R"({"data":{"inter_showpa)"},
       {"huge", std::string(5 * 1024 * 1024, ' ')},
+      {"never coming", "", true},
   };
+  OutsideRequest::timeoutSeconds = 0.5f;  // the game's 10 s, shortened for the test
   for (const Case& c : cases) {
+    std::atomic<bool> release{false};
     LocalServer server;
-    server.server.Post("/v3/scheme/adpconfig", [&](auto&, auto& res) { res.set_content(c.reply, "application/json"); });
-    server.server.Post("/v3/scheme/adplist", [&](auto&, auto& res) { res.set_content(c.reply, "application/json"); });
+    auto reply = [&](auto&, auto& res) {
+      for (int i = 0; c.never && !release && i < 250; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      res.set_content(c.reply, "application/json");
+    };
+    server.server.Post("/v3/scheme/adpconfig", reply);
+    server.server.Post("/v3/scheme/adplist", reply);
     server.Start();
     UseServer(server.Url());
     PlayerPrefs::SetString("qx_config1data", good1);
@@ -171,11 +181,38 @@ TEST_F(ConfigGetterTest, BadRepliesKeepTheCacheAndLogOneLineEach) {
     log().Clear();
     QXConfigGetter* getter = Getter();
     getter->OnInit("");
-    WaitForRequests(server);
+    if (c.never) ASSERT_TRUE(StepUntilReal([&] { return world().routines().RunningCount() == 0; })) << c.name;
+    else WaitForRequests(server);
     EXPECT_EQ(PlayerPrefs::GetString("qx_config1data"), good1) << c.name;
     EXPECT_EQ(PlayerPrefs::GetString("qx_config2data"), good2) << c.name;
     EXPECT_EQ(log().Count(rw::LogLevel::Warning, "QXConfigGetter"), 2) << c.name << ": one line per reply";
     EXPECT_EQ(getter->config1Dic, json::parse(good1)["data"]) << c.name;
+    release = true;
+    rw::Destroy(getter->gameObject());
+    Step();
+  }
+}
+
+TEST_F(ConfigGetterTest, WithoutAUsableServerNoRequestIsMade) {
+  struct Case {
+    const char* address;
+    int errors;  // log lines naming the setting
+  };
+  for (Case c : {Case{"", 0}, Case{"http://ads.example.com", 1}}) {
+    UseServer(c.address);
+    PlayerPrefs::SetString("qx_config1data", R"({"data":{"inter_showpacing":30}})");
+    log().Clear();
+    part->calls.clear();
+    QXConfigGetter* getter = Getter();
+    getter->OnInit("");
+    Step(3);
+    EXPECT_EQ(world().Find<rw::HttpService>(), nullptr) << c.address;
+    EXPECT_EQ(log().Count(rw::LogLevel::Error, "Settings: /ads/serverAddress is not an https address"), c.errors)
+        << c.address;
+    EXPECT_FALSE(log().Contains("example.com"));
+    EXPECT_EQ(PlayerPrefs::GetString("qx_config1data"), R"({"data":{"inter_showpacing":30}})") << c.address;
+    ASSERT_FALSE(part->calls.empty());
+    EXPECT_EQ(part->calls[0].substr(part->calls[0].size() - 3), ",30") << "set up from the cache";
     rw::Destroy(getter->gameObject());
     Step();
   }
@@ -189,7 +226,10 @@ TEST_F(ConfigGetterTest, NoNetworkLeavesTheDefaultsAndTheCache) {
   EXPECT_FALSE(PlayerPrefs::HasKey("qx_config1data"));
   EXPECT_EQ(part->calls[0], "AdsInit defaultapp0001,0123456789abcdef0123456789abcdef,defaultinter01,defaultvideo01,"
                             "defaultbanne01,45");
-  for (auto& e : log().entries()) EXPECT_EQ(e.text.find(kKey), std::string::npos) << "the key is never logged";
+  for (auto& e : log().entries()) {
+    EXPECT_EQ(e.text.find(kKey), std::string::npos) << "the key is never logged";
+    EXPECT_EQ(e.text.find("127.0.0.1"), std::string::npos) << "nor the server: " << e.text;
+  }
 }
 
 }  // namespace

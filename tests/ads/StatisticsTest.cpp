@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "AdsFixture.h"
+#include "LocalNoon.h"
 #include "ads/AdsAnalyticsPart.h"
 #include "ads/AnalyticsConfig.h"
 
@@ -12,16 +11,7 @@ using rw::PlayerPrefs;
 
 class StatisticsTest : public AdsTest {
  protected:
-  // Noon, local time, on the given day.
-  void SetLocalDay(int y, int m, int d) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = m - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    now = std::mktime(&tm);
-  }
+  void SetLocalDay(int y, int m, int d) { now = LocalNoon(y, m, d); }
 };
 
 TEST_F(StatisticsTest, TodayRecordFollowsTheDateAndSkipsDamagedRecords) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,10 +8,12 @@
 #include <vector>
 
 #include "ads/CapturedAnalytics.h"
+#include "ads/LocalNoon.h"
 #include "ads/StepUntilReal.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/GameClock.h"
+#include "analytics/OutsideRequest.h"
 #include "analytics/PublisherSdks.h"
 #include "platform/device/Device.h"
 #include "platform/storage/DataPaths.h"
@@ -45,20 +46,12 @@ class AnalyticsTest : public rw::test::TestWorld {
     world_.reset();
     Vsdk::Analytics::AnalyticsManager::ResetServiceFactory();
     GameClock::Reset();
+    OutsideRequest::timeoutSeconds = 10;  // a test may shorten it
     rw::Device::SetInternetReachability(std::nullopt);
     rw::PlayerPrefs::Close();
     TestWorld::TearDown();
   }
-  // Noon, local time.
-  void SetLocalDay(int y, int m, int d) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = m - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    now = std::mktime(&tm);
-  }
+  void SetLocalDay(int y, int m, int d) { now = LocalNoon(y, m, d); }
   // The lines the desktop services wrote, in order.
   std::vector<nlohmann::json> Recorded() {
     std::vector<nlohmann::json> out;

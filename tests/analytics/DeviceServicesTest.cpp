@@ -10,7 +10,9 @@
 #include "analytics/ClipboardHelper.h"
 #include "analytics/LocalCityGet.h"
 #include "analytics/LocalNotify.h"
+#include "analytics/OutsideRequest.h"
 #include "analytics/OrvellStudiosSDK.h"
+#include "platform/device/Clipboard.h"
 #include "platform/net/HttpService.h"
 
 namespace {
@@ -95,24 +97,36 @@ TEST_F(DeviceServicesTest, BadRepliesAndNoNetworkLeaveNoResponseAndOneLineEach) 
   Lookup();
   EXPECT_FALSE(LocalCityGet::response);
   EXPECT_EQ(log().Count(rw::LogLevel::Warning, "LocalCityGet: the location request failed"), 1);
+  EXPECT_FALSE(log().Contains("127.0.0.1")) << "the service's address stays out of the log";
 }
 
 TEST_F(DeviceServicesTest, AReplyThatNeverComesEndsWithTheTimeout) {
   LocalServer server;
   std::atomic<bool> release{false};
   server.server.Get("/location/ip", [&](auto&, auto&) {
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; !release && i < 250; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   });
   server.Start();
   UseLocation(server.Url() + "/location/ip");
+  EXPECT_EQ(OutsideRequest::Options().timeoutSeconds, 10.0f) << "the game's limit";
+  OutsideRequest::timeoutSeconds = 1;  // the same path, sooner
   auto start = std::chrono::steady_clock::now();
   Lookup();
   release = true;
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GT(took, 9.0);
-  EXPECT_LT(took, 13.0);
+  EXPECT_GT(took, 0.9);
+  EXPECT_LT(took, 4.0);
   EXPECT_FALSE(LocalCityGet::response);
   EXPECT_EQ(log().Count(rw::LogLevel::Warning, "LocalCityGet: the location request failed"), 1);
+}
+
+TEST_F(DeviceServicesTest, APlainHttpAddressOffThisDeviceIsNeverRequested) {
+  UseLocation("http://api.map.baidu.com/location/ip");
+  LocalCityGet::OnInit();
+  Step(3);
+  EXPECT_EQ(world().Find<rw::HttpService>(), nullptr) << "no request was started";
+  EXPECT_EQ(log().Count(rw::LogLevel::Error, "Settings: /ipLocation/address is not an https address"), 1);
+  EXPECT_FALSE(log().Contains("api.map.baidu.com")) << "the address is not logged";
 }
 
 TEST_F(DeviceServicesTest, StartUpMakesNoNetworkRequestWithThePackagedSettings) {
@@ -142,13 +156,21 @@ TEST_F(DeviceServicesTest, ClipboardCopyNeedsTheActivityAndLocalNotifyLogsAction
   };
   auto helper = std::make_shared<Helper>();
   AndroidJava::RegisterClass(AndroidClipboardHelper::kJavaName, std::shared_ptr<AndroidClipboardHelper>(helper));
-  ClipboardHelper::Copy("no activity");
+  ClipboardHelper::CopyOnAndroid("no activity");
   AndroidJava::SetCurrentActivity(std::make_shared<int>(1));
-  ClipboardHelper::Copy("code 42");
+  ClipboardHelper::CopyOnAndroid("code 42");
   EXPECT_EQ(*helper->copied, std::vector<std::string>{"code 42"});
   AndroidJava::UnregisterAll();
-  ClipboardHelper::Copy("no class");
+  ClipboardHelper::CopyOnAndroid("no class");
   EXPECT_EQ(log().Count(rw::LogLevel::Error, "ClipboardHelper: java.lang.ClassNotFoundException"), 1);
+
+  // The desktop build copies through the platform clipboard, not the Java class.
+  AndroidJava::RegisterClass(AndroidClipboardHelper::kJavaName, std::shared_ptr<AndroidClipboardHelper>(helper));
+  AndroidJava::SetCurrentActivity(std::make_shared<int>(1));
+  ClipboardHelper::Copy("invite 7Q2");
+  EXPECT_EQ(rw::Clipboard::GetText(), "invite 7Q2");
+  EXPECT_EQ(helper->copied->size(), 1u);
+  AndroidJava::UnregisterAll();
 
   world().CreateGameObject("LocalNotify")->AddComponent<LocalNotify>()->OnAction("daily");
   EXPECT_EQ(log().Count(rw::LogLevel::Error, "Got action daily"), 1);

@@ -43,3 +43,39 @@ TEST_F(GameSettingsTest, ABadFileIsNamedOnceAndItsSecretsAreNotLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameSettingsTest, ServiceAddressesMustBeHttpsUnlessOnThisDevice) {
+  struct Case {
+    const char* address;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"https://api.map.baidu.com/location/ip", true},
+      {"HTTPS://ads.example.com", true},
+      {"http://127.0.0.1:8080/x", true},
+      {"http://localhost/x", true},
+      {"http://[::1]:9/x", true},
+      {"http://ads.example.com/v3", false},
+      {"http://127.0.0.1.example.com/", false},
+      {"http://127.0.0.1@example.com/", false},
+      {"ftp://example.com", false},
+      {"file:///etc/passwd", false},
+      {"example.com", false},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dataDir() / "settings.json") << nlohmann::json{{"svc", {{"address", c.address}}}}.dump();
+    GameSettings::Reload();
+    log().Clear();
+    EXPECT_EQ(GameSettings::GetServiceAddress("/svc/address"), c.usable ? c.address : "") << c.address;
+    EXPECT_EQ(log().Count(rw::LogLevel::Error, "Settings: /svc/address is not an https address"), c.usable ? 0 : 1)
+        << c.address;
+    EXPECT_FALSE(!c.usable && log().Contains(c.address)) << "the address itself is not logged";
+  }
+  log().Clear();
+  EXPECT_EQ(GameSettings::GetServiceAddress("/svc/missing"), "");
+  EXPECT_EQ(log().Count(rw::LogLevel::Error), 0) << "a service left unconfigured is not an error";
+}
+
+}  // namespace

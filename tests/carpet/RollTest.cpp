@@ -38,10 +38,17 @@ TEST_F(Roll, ChainRightAfterSetUp) {
   EXPECT_EQ(roll->boneList[1], Vector3(0, 0, 0.4f));
   EXPECT_EQ(roll->boneList[2], Vector3(0, 0, 0));
   EXPECT_NEAR(roll->boneRotations[0], 97.9f, 0.1f);
+  // θ(0.4) twice (the second search resumes from the narrowed bracket, so the two agree
+  // only to the search tolerance), then θ(0.8).
   ASSERT_EQ(roll->boneAngles.size(), 3u);
-  EXPECT_FLOAT_EQ(roll->boneAngles[0], roll->boneAngles[1]);
-  EXPECT_EQ(roll->boneRefCache.size(), 3u);
-  EXPECT_NEAR(CurvesTools::GetArchimeLength(DynamicRollVerticles::A, roll->boneAngles[2]), 0.8f, 0.01f);
+  const float expected[] = {0.4f, 0.4f, 0.8f};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(CurvesTools::GetArchimeLength(DynamicRollVerticles::A, roll->boneAngles[i]), expected[i], 0.01f)
+        << i;
+  ASSERT_EQ(roll->boneRefCache.size(), 3u);
+  EXPECT_EQ(roll->boneRefCache[0], Vector3::zero());
+  EXPECT_EQ(roll->boneRefCache[1], roll->GetPosByAngle(roll->boneAngles[1]));
+  EXPECT_EQ(roll->boneRefCache[2], roll->GetPosByAngle(roll->boneAngles[2]));
   EXPECT_EQ(roll->boneForwards.size(), 2u);
 }
 

@@ -2,6 +2,10 @@
 
 #include "../platform/animation/AnimationFixture.h"
 #include "platform/animation/AnimationEventHandlers.h"
+#include "platform/resources/Prefab.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/storage/DataPaths.h"
 #include "services/AnimatorTool.h"
 #include "services/CallbackListener.h"
 #include "services/EventExtension.h"
@@ -195,6 +199,40 @@ TEST_F(AnimatorEventBindingTest, AnimatorToolCallsEveryCallbackOfTheClipAndClean
   Destroy(tool);
   Step(1);
   EXPECT_TRUE(clips["walk"]->events().empty());
+}
+
+// The star's own rig and controller, bound the way her controller binds it: the first
+// frame of every walk pass sets "walk" back to 0, and she must walk on regardless.
+TEST_F(AnimatorEventBindingTest, TheStarWalksOnWhileHerWalkClipResetsWalkOnItsFirstFrame) {
+  struct PackagedAssets {
+    std::filesystem::path previous = DataPaths::PackagedDir();
+    PackagedAssets() { DataPaths::SetPackagedDir(std::filesystem::path(RW_SOURCE_DIR) / "assets"); }
+    ~PackagedAssets() { DataPaths::SetPackagedDir(previous); }
+  } packaged;
+  auto prefab = Resources::Load<Prefab>("Characters/Star");
+  ASSERT_TRUE(prefab);
+  Animator* a = Instantiate(*prefab)->GetComponent<Animator>();
+  ASSERT_TRUE(a);
+  int resets = 0;
+  Fan owner;
+  EventExtension::SetTarget(a, "主角走")->OnStart(ClipEventCallback(&owner, "ResetWalk", [&](const AnimationEvent&) {
+    ++resets;
+    a->SetInteger("walk", 0);
+  }));
+  Step(2);
+  a->SetInteger("walk", 1);
+  Step(1);
+  EXPECT_EQ(resets, 1) << "the reset ran in the walk's first frame";
+  EXPECT_EQ(a->GetInteger("walk"), 0);
+  ASSERT_TRUE(StepUntil([&] { return a->currentStateName() == "主角走"; }, 30)) << "the cross-fade ends in the walk";
+  const float pass = a->GetCurrentAnimatorClipInfo(0).front().clip->length;
+  Step(static_cast<int>(std::ceil(3 * pass / 0.02f)));
+  EXPECT_EQ(std::string(a->currentStateName()), "主角走");
+  EXPECT_EQ(resets, 4) << "once per pass";
+  a->Play("idle");
+  Step(1);
+  EXPECT_EQ(std::string(a->currentStateName()), "idle");
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/render/Material.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -68,14 +69,19 @@ std::shared_ptr<Material> Material::FromJson(
   mat->name = std::filesystem::path(resourceName).filename().string();
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
+    // Shown magenta so that the broken material stands out on screen.
     ctx.currentField = "(file)";
-    ctx.FieldError("is not a JSON object; using the default lit material");
+    ctx.FieldError("is not a JSON object; showing the magenta placeholder");
+    mat->SetMainTexture(Texture2D::Placeholder());
     return mat;
   }
   if (j.contains("shader")) {
     ctx.currentField = "shader";
+    const auto names = Shader::BuiltinNames();
     if (!j["shader"].is_string()) ctx.FieldError("expected a shader name");
-    else if (auto s = Shader::Find(j["shader"].get<std::string>())) mat->SetShader(s);
+    else if (std::find(names.begin(), names.end(), j["shader"].get<std::string>()) == names.end())
+      ctx.FieldError("names the unknown shader '" + j["shader"].get<std::string>() + "'; using Lit");
+    else mat->SetShader(Shader::Find(j["shader"].get<std::string>()));
   }
   if (j.contains("renderQueue")) {
     ctx.currentField = "renderQueue";

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/render/ImageFile.h"
 #include "support/TestWorld.h"
 
 namespace rw {
@@ -45,12 +47,13 @@ class RunwayRunTest : public ::testing::Test {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
       }
+      std::vector<std::string> line = wrapper_;
+      line.push_back(RW_RUNWAY_BIN);
+      line.insert(line.end(), args.begin(), args.end());
       std::vector<char*> argv;
-      std::string bin = RW_RUNWAY_BIN;
-      argv.push_back(bin.data());
-      for (auto& a : args) argv.push_back(a.data());
+      for (auto& a : line) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(bin.c_str(), argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     RunResult r;
@@ -79,6 +82,7 @@ class RunwayRunTest : public ::testing::Test {
   std::string DataDir() { return (dir_ / "data").string(); }
 
   fs::path dir_;
+  std::vector<std::string> wrapper_;  // a command that runs the executable (xvfb-run ...)
 };
 
 TEST_F(RunwayRunTest, HeadlessFixedStepRunEndsCleanlyWithAReport) {
@@ -146,6 +150,31 @@ TEST_F(RunwayRunTest, WindowModeWithoutADisplayPointsToOffscreen) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.err;
   EXPECT_EQ(Report()["endedBy"], "no display");
+}
+
+// A real window on a virtual X display, where xvfb-run is installed (scripts/deps has it).
+TEST_F(RunwayRunTest, WindowModeOnAVirtualDisplayOpensTheSizeAskedAndTakesScreenshots) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  wrapper_ = {"xvfb-run", "-a", "-s", "-screen 0 640x960x24"};
+  const std::string gallery = (fs::path(RW_BUILD_DIR) / "assets/Scenes/dev/Gallery.scene.json").string();
+  const fs::path first = dir_ / "first.png", second = dir_ / "second.png";
+  RunResult r = Run({"--size", "360x640", "--fixed-dt", "0.02", "--frames", "8", "--scene", gallery, "--screenshot",
+                     "2:" + first.string(), "--screenshot", "6:" + second.string(), "--report", ReportPath(),
+                     "--data-dir", DataDir()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = Report();
+  EXPECT_EQ(j["run"]["mode"], "window");
+  EXPECT_EQ(j["run"]["size"], "360x640");
+  for (const fs::path& shot : {first, second}) {
+    SCOPED_TRACE(shot.filename().string());
+    ImagePixels img = ImageFile::Load(shot);
+    ASSERT_EQ(img.width, 360);
+    ASSERT_EQ(img.height, 640);
+    // The gallery's red carpet fills the lower middle of the frame.
+    const uint8_t* px = &img.rgba[(static_cast<size_t>(img.height) * 3 / 4 * img.width + img.width / 2) * 4];
+    EXPECT_GT(px[0], 180);
+    EXPECT_LT(px[1], 90);
+  }
 }
 
 }  // namespace

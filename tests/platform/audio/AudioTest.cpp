@@ -10,6 +10,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/time/Time.h"
+#include "OggFile.h"
 #include "support/TestWorld.h"
 
 namespace rw {
@@ -64,14 +65,23 @@ class AudioTest : public test::TestWorld {
   }
 };
 
-TEST_F(AudioTest, WavClipLoadsThroughResourcesAtTheMixersRate) {
-  auto clip = Resources::Load<AudioClip>("Sounds/beep");
-  ASSERT_TRUE(clip);
-  EXPECT_TRUE(AudioDevice::isOpen());
-  EXPECT_EQ(clip->name(), "beep");
-  EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
-  EXPECT_EQ(clip->frequency(), 44100);
-  EXPECT_EQ(clip->channels(), 2);
+TEST_F(AudioTest, WavAndOggClipsLoadThroughResourcesAtTheMixersRate) {
+  ASSERT_TRUE(test::WriteOggTone(dataDir() / "Resources/Sounds/chime.ogg", 22050, 0.75f));
+  struct Case {
+    const char* path;
+    const char* name;
+    float seconds;
+  } cases[] = {{"Sounds/beep", "beep", 0.5f}, {"Sounds/chime", "chime", 0.75f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto clip = Resources::Load<AudioClip>(c.path);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(AudioDevice::isOpen());
+    EXPECT_EQ(clip->name(), c.name);
+    EXPECT_NEAR(clip->length(), c.seconds, 2e-3f);
+    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_EQ(clip->channels(), 2);
+  }
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 

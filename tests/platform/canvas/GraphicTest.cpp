@@ -1,6 +1,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RawImage.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/render/Camera.h"
@@ -139,6 +140,41 @@ TEST_F(GraphicTest, RaycastTargetsComeInDrawOrderAndHonourGroupsAndFlags) {
   auto* group = back->gameObject()->AddComponent<CanvasGroup>();
   group->SetBlocksRaycasts(false);
   EXPECT_EQ(Graphic::RaycastTargets(), std::vector<Graphic*>{front});
+}
+
+TEST_F(GraphicTest, RawImageStretchesTheUvRectAndTakesTheTexturesSize) {
+  auto* raw = Add<RawImage>("photo", {0, 0}, {300, 100});
+  raw->SetTexture(std::make_shared<Texture2D>(64, 32));
+  raw->SetUvRect({0.25f, 0, 0.5f, 1});
+  VertexHelper vh;
+  raw->PopulateMesh(vh, 1);
+  ASSERT_EQ(vh.vertices.size(), 4u);
+  EXPECT_EQ(Rect::MinMaxRect(vh.vertices[0].position.x, vh.vertices[0].position.y, vh.vertices[2].position.x,
+                             vh.vertices[2].position.y),
+            Rect(-150, -50, 300, 100));
+  EXPECT_EQ(Rect::MinMaxRect(vh.vertices[0].uv.x, vh.vertices[0].uv.y, vh.vertices[2].uv.x, vh.vertices[2].uv.y),
+            Rect(0.25f, 0, 0.5f, 1));
+  raw->SetNativeSize();
+  EXPECT_EQ(raw->rectTransform()->sizeDelta(), Vector2(32, 32)) << "the part of the texture the uvRect shows";
+}
+
+// Preferred width is the one-line width of the text at its font size, whatever the rect.
+TEST_F(GraphicTest, TextPreferredWidthFollowsTheTextAndTheFontSizeNotTheRect) {
+  auto* label = Add<Text>("label", {0, 0}, {40, 40});
+  label->SetFontSize(30);
+  label->SetText("LEVEL");
+  const float level = label->preferredWidth();
+  EXPECT_GT(level, 40);
+  label->SetText("LEVEL 12");
+  const float longer = label->preferredWidth();
+  EXPECT_GT(longer, level);
+  label->SetFontSize(60);
+  EXPECT_NEAR(label->preferredWidth(), 2 * longer, 0.1f * longer);
+  label->SetFontSize(30);
+  label->SetText("关卡12");
+  EXPECT_GT(label->preferredWidth(), 50) << "CJK glyphs have width";
+  label->SetText("");
+  EXPECT_EQ(label->preferredWidth(), 0);
 }
 
 TEST_F(GraphicTest, WorldSpaceCanvasIsHitThroughItsCamera) {

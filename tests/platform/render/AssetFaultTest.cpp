@@ -74,6 +74,33 @@ TEST_F(AssetFaults, MaterialWithAMissingTextureAndAWrongFieldKeepsWhatItCan) {
   EXPECT_EQ(log().Count(LogLevel::Error, "floats._Glossiness"), 1);
 }
 
+TEST_F(AssetFaults, BrokenMaterialFilesAreNamedOnceAndStayVisible) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* field;
+    bool magenta;
+  } cases[] = {
+      {"Garbled", R"({"shader": "Lit", "floats": )", "(file)", true},
+      {"NotAnObject", R"(["Lit"])", "(file)", true},
+      {"NoSuchShader", R"({"shader": "Toon/Outline", "colors": {"_Color": [0, 0, 1, 1]}})", "shader", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(std::string("Resources/") + c.name + ".mat.json", c.text);
+    log().Clear();
+    auto mat = Resources::Load<Material>(c.name);
+    ASSERT_TRUE(mat);
+    EXPECT_EQ(mat->shader()->name, "Lit");
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, std::string("Material '") + c.name + "'"), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, std::string("field '") + c.field + "'"), 1);
+    EXPECT_EQ(mat->mainTexture() && mat->mainTexture()->isPlaceholder(), c.magenta);
+  }
+  EXPECT_EQ(Resources::Load<Material>("NoSuchShader")->GetColor("_Color"), Color(0, 0, 1, 1))
+      << "the rest of the file still applies";
+}
+
 TEST_F(AssetFaults, BadFontAliasesFallBackToTheDefaultFontThatStillDrawsCjk) {
   for (const char* name : {"Fonts/Bad", "Fonts/Garbled"}) {
     log().Clear();

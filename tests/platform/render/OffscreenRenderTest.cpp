@@ -1,7 +1,9 @@
 #include <array>
 
 #include "OffscreenFixture.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Debug.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -92,6 +94,36 @@ TEST_F(OffscreenRender, TransparentDrawsOverOpaqueAndCamerasStackByDepth) {
   EXPECT_TRUE(Near(PixelAt(img, 225, 400), 128, 128, 0, 8)) << "half red over green";
   EXPECT_TRUE(Near(PixelAt(img, 225, 600), 0, 255, 0)) << "green alone";
   EXPECT_TRUE(Near(PixelAt(img, 20, 20), 255, 255, 255)) << "inset camera cleared its viewport";
+}
+
+// Debug lines show only while the overlay is on; F3 turns it on and off, and a line
+// lasts its duration whether shown or not.
+TEST_F(OffscreenRender, DebugLinesAppearWhileF3HasTheOverlayOn) {
+  MakeCamera(world(), {0, 0, -5}, Color(0, 0, 1, 1));
+  Debug::SetOverlayVisible(false);
+  Debug::DrawLine({-3, 0, 0}, {3, 0, 0}, Color::yellow(), 10);
+  auto lineShown = [&] {
+    ImagePixels img = Display::Capture();
+    int yellow = 0;
+    for (int y = 395; y <= 405; ++y) yellow += Near(PixelAt(img, 225, y), 255, 235, 4, 30);
+    return yellow > 0;
+  };
+  auto pressF3 = [&] {
+    InputSystem::Current().InjectKey(KeyCode::F3, true);
+    Step();
+    InputSystem::Current().InjectKey(KeyCode::F3, false);
+  };
+  Step();
+  EXPECT_FALSE(lineShown());
+  pressF3();
+  EXPECT_TRUE(Debug::overlayVisible());
+  EXPECT_TRUE(lineShown());
+  Step(3);
+  EXPECT_TRUE(lineShown()) << "holding or releasing the key changes nothing";
+  pressF3();
+  EXPECT_FALSE(Debug::overlayVisible());
+  EXPECT_FALSE(lineShown());
+  Debug::ClearLines();
 }
 
 }  // namespace rw::test
