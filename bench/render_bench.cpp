@@ -33,8 +33,11 @@ bool OpenOffscreen(benchmark::State& state) {
   return ok;
 }
 
-// Runs frames, each finished on the GPU, and reports the median and the draw calls.
-void MeasureFrames(benchmark::State& state, World& world) {
+double g_emptyMedianMs = 0;  // BM_EmptyFrame runs first and sets it
+
+// Runs frames, each finished on the GPU, and reports the median and the draw calls;
+// returns the median.
+double MeasureFrames(benchmark::State& state, World& world) {
   for (int i = 0; i < 5; ++i) world.Frame(0.02f);  // warm caches and uploads
   std::vector<double> ms;
   int draws = 0;
@@ -47,22 +50,25 @@ void MeasureFrames(benchmark::State& state, World& world) {
     draws = RenderSystem::Ensure().lastFrame().drawCalls;
   }
   std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["median_ms"] = median;
   state.counters["draw_calls"] = draws;
+  return median;
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
   if (!OpenOffscreen(state)) return;
   World world;
   RenderSystem::Ensure();
-  MeasureFrames(state, world);
+  g_emptyMedianMs = MeasureFrames(state, world);
 }
 
 void BM_GalleryFrame(benchmark::State& state) {
   if (!OpenOffscreen(state)) return;
   World world;
   SceneLoader::LoadFile(DataPaths::PackagedDir() / "Scenes/dev/Gallery.scene.json");
-  MeasureFrames(state, world);
+  const double median = MeasureFrames(state, world);
+  if (g_emptyMedianMs > 0) state.counters["ratio_to_empty"] = median / g_emptyMedianMs;
 }
 
 // Fifty labels drawn every frame: after the first frame no text is rasterised again.

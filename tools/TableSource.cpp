@@ -42,7 +42,7 @@ std::optional<std::string> TableSource::Compile(std::string_view text, const std
     error = sourceName + ":" + std::to_string(line) + ": " + what;
     return std::nullopt;
   };
-  if (lines.size() < 3) return fail(lineNo, "needs the three header rows (names, types, key markers)");
+  if (lines.size() < 3) return fail(lines.empty() ? 1 : lines.back().first, "needs the three header rows (names, types, key markers)");
   const auto& names = lines[0].second;
   const auto& types = lines[1].second;
   const auto& markers = lines[2].second;

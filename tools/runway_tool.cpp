@@ -134,7 +134,8 @@ int Dump(const std::string& file, const std::string& table) {
       if (e.level == rw::LogLevel::Error || e.level == rw::LogLevel::Exception) errors.push_back(e.text);
   }
   out["errors"] = errors;
-  std::cout << out.dump(2) << "\n";
+  // A damaged file may cut a UTF-8 sequence: print a replacement character, not fail.
+  std::cout << out.dump(2, ' ', false, ordered_json::error_handler_t::replace) << "\n";
   return 0;
 }
 

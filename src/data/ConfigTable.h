@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "data/RowMap.h"
 #include "data/TableReader.h"
 #include "platform/log/Log.h"
 
@@ -74,11 +74,15 @@ class ConfigTable {
       rows->push_back(std::move(item));
     }
     data.reserve(data.size() + rows->size());
-    keysList.reserve(keysList.size() + rows->size());
-    for (Item& item : *rows) {
-      std::string key = MakeKey(item.Key(), keyParts);
-      keysList.push_back(key);
-      auto [it, added] = data.try_emplace(std::move(key), Row(rows, &item));
+    const size_t first = keysList.size();
+    keysList.reserve(first + rows->size());
+    for (const Item& item : *rows) keysList.push_back(MakeKey(item.Key(), keyParts));
+    // The map's slots are touched in hash order; asking for a slot a few rows ahead
+    // hides most of each insert's cache miss.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < rows->size(); ++i) {
+      if (i + kAhead < rows->size()) data.Prefetch(keysList[first + i + kAhead]);
+      auto [it, added] = data.try_emplace(keysList[first + i], Row(rows, &(*rows)[i]));
       if (!added) {
         rw::Log::Error(Text({"error when loading table : ", Item::kTableName, ", colName : ", it->first}));
         rw::Log::Exception(Text({"An item with the same key has already been added. Key: ", it->first}));
@@ -94,11 +98,11 @@ class ConfigTable {
     rw::Log::Error(Text({"fail to get data from ", Item::kTableName, " , the key = ", key, "!!"}));
     return nullptr;
   }
-  const std::unordered_map<std::string, Row>& GetDataDic() const { return data; }
+  const RowMap<Row>& GetDataDic() const { return data; }
   const std::vector<std::string>& GetKeyList() const { return keysList; }
 
  protected:
-  std::unordered_map<std::string, Row> data;
+  RowMap<Row> data;
   std::vector<std::string> keysList;
 
  private:

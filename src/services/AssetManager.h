@@ -25,11 +25,14 @@ class AssetManager : public GameBase {
   static inline rw::Ref<AssetManager> instance;
 
   template <class T>
-  static void LoadAssetAsync(const std::string& assetPath, std::function<void(std::shared_ptr<T>)> onGetAsset) {
+  static void LoadAssetAsync(const std::string& assetPath,
+                             std::function<void(std::shared_ptr<T>)> onGetAsset) {
     if (assetPath.empty()) return Logger::LogError("AssetManager GetAssets  assetPath is null!");
     if (!onGetAsset) return Logger::LogError("AssetManager GetAssets onGetAsset is null!");
     if (auto cached = Cached<T>(assetPath)) return Deliver(onGetAsset, cached);
-    if (!instance) return Logger::LogError("AssetManager  DoGetAsset no AssetManager is running, path = " + assetPath);
+    if (!instance)
+      return Logger::LogError("AssetManager  DoGetAsset no AssetManager is running, path = " +
+                              assetPath);
     instance->StartCoroutine(DoGetAsset<T>(assetPath, std::move(onGetAsset)));
   }
 
@@ -68,7 +71,8 @@ class AssetManager : public GameBase {
   }
 
   template <class T>
-  static void Deliver(const std::function<void(std::shared_ptr<T>)>& cb, const std::shared_ptr<T>& asset) {
+  static void Deliver(const std::function<void(std::shared_ptr<T>)>& cb,
+                      const std::shared_ptr<T>& asset) {
     try {
       cb(asset);
     } catch (const std::exception& e) {
@@ -79,7 +83,8 @@ class AssetManager : public GameBase {
   }
 
   template <class T>
-  static rw::Routine DoGetAsset(std::string path, std::function<void(std::shared_ptr<T>)> onGetAsset) {
+  static rw::Routine DoGetAsset(std::string path,
+                                std::function<void(std::shared_ptr<T>)> onGetAsset) {
     auto req = rw::Resources::LoadAsync<T>(path);
     co_await rw::Wait(req);
     if (!req->asset) {

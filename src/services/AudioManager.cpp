@@ -144,7 +144,8 @@ void AudioManager::Release(const std::string& audioId, Ref<AudioSource> source) 
   GameObject* go = s->gameObject();
   go->SetActive(false);
   std::erase_if(UseGos, [go](const Ref<GameObject>& g) { return g.get() == go; });
-  if (auto it = allSources.find(audioId); it != allSources.end() && it->second.get() == s) allSources.erase(it);
+  if (auto it = allSources.find(audioId); it != allSources.end() && it->second.get() == s)
+    allSources.erase(it);
   Destroy(s);
   UnUseGos.push_back(go);
 }
@@ -201,8 +202,10 @@ void AudioManager::UpdateSound(int) {
 void AudioManager::OnPauseEvt(const std::any& data) {
   bool pause = BoolOf(data);
   canPlay = !pause;
-  if (pause) StopAll();
-  else PlayAudio("1");
+  if (pause)
+    StopAll();
+  else
+    PlayAudio("1");
 }
 
 void AudioManager::OnBgmSoundEvt(const std::any& data) {

@@ -39,17 +39,19 @@ Routine UIAniCommon::Run(bool forward, EndAction endAction) {
   std::vector<int> orders;
   for (auto& [order, entries] : dics) orders.push_back(order);
   if (!forward) std::reverse(orders.begin(), orders.end());
+  // One counter for the whole run, and a plain frame wait: GCC 12 destroys captures of
+  // a temporary awaitable inside a loop twice.
+  auto done = std::make_shared<size_t>(0);
   for (int order : orders) {
     curPlayOrder = order;
-    auto done = std::make_shared<size_t>(0);
+    *done = 0;
     const std::vector<size_t>& entries = dics[order];
     for (size_t i : entries) {
       auto count = [done] { ++*done; };
       if (forward) AniGrousps[i].Play(count);
       else AniGrousps[i].PlayBack(count);
     }
-    size_t need = entries.size();
-    co_await WaitUntil([done, need] { return *done >= need; });
+    while (*done < entries.size()) co_await NextFrame();
   }
   if (endAction) endAction();
   isInAni = false;

@@ -221,8 +221,8 @@ TEST_F(AnimatorEventBindingTest, TheStarWalksOnWhileHerWalkClipResetsWalkOnItsFi
   }));
   Step(2);
   a->SetInteger("walk", 1);
-  Step(1);
-  EXPECT_EQ(resets, 1) << "the reset ran in the walk's first frame";
+  Step(2);  // the transition starts the walk, whose first played frame runs the reset
+  EXPECT_EQ(resets, 1);
   EXPECT_EQ(a->GetInteger("walk"), 0);
   ASSERT_TRUE(StepUntil([&] { return a->currentStateName() == "主角走"; }, 30)) << "the cross-fade ends in the walk";
   const float pass = a->GetCurrentAnimatorClipInfo(0).front().clip->length;

@@ -20,9 +20,14 @@ void Buffer::Add(int64_t frame, float value, float pan) {
   } else if (frame < 0 || frame >= n) {
     return;
   }
-  const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * std::numbers::pi / 4;
-  left_[frame] += value * static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
-  right_[frame] += value * static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
+  if (pan != pan_) {
+    const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * std::numbers::pi / 4;
+    panLeft_ = static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
+    panRight_ = static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
+    pan_ = pan;
+  }
+  left_[frame] += value * panLeft_;
+  right_[frame] += value * panRight_;
 }
 
 void Buffer::Master(float drive, float peak) {
@@ -46,7 +51,9 @@ void Buffer::Master(float drive, float peak) {
 std::vector<int16_t> Buffer::Pcm() const {
   std::vector<int16_t> out;
   out.reserve(left_.size() * 2);
-  auto q = [](float s) { return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)); };
+  auto q = [](float s) {
+    return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
+  };
   for (size_t i = 0; i < left_.size(); ++i) {
     out.push_back(q(left_[i]));
     out.push_back(q(right_[i]));

@@ -27,6 +27,7 @@ class Buffer {
  private:
   std::vector<float> left_, right_;
   bool loop_;
+  float pan_ = 0, panLeft_ = 1, panRight_ = 1;  // gains of the last pan asked for
 };
 
 }  // namespace soundsynth

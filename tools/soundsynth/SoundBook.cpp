@@ -55,7 +55,8 @@ Buffer FanWin() {
   Buffer out(1.0, false);
   Noise noise(37);
   constexpr int kNotes[] = {84, 88, 91, 96, 100};
-  for (int i = 0; i < 5; ++i) PlayBell(out, i * 0.045, Midi(kNotes[i]), 0.5f, i % 2 ? 0.4f : -0.4f, 0.35);
+  for (int i = 0; i < 5; ++i)
+    PlayBell(out, i * 0.045, Midi(kNotes[i]), 0.5f, i % 2 ? 0.4f : -0.4f, 0.35);
   PlayNoise(out, 0.05, 0.15, 0.08f, 0, 6000, 12000, {0.08, 0.2, 0.5, 0.2}, noise);
   out.Master(1.1f, 0.85f);
   return out;
@@ -103,13 +104,18 @@ Buffer Win() {
   brass.detuneCents = 6;
   brass.vibrato = 0.06;
   brass.env = {0.02, 0.3, 0.7, 0.12};
-  constexpr struct { double at, held; int midi; } kLine[] = {
-      {0, 0.1, 67}, {0.13, 0.1, 72}, {0.26, 0.1, 76}, {0.39, 0.28, 79}, {0.7, 0.1, 76}, {0.83, 1.0, 79}};
+  constexpr struct {
+    double at, held;
+    int midi;
+  } kLine[] = {{0, 0.1, 67},     {0.13, 0.1, 72}, {0.26, 0.1, 76},
+               {0.39, 0.28, 79}, {0.7, 0.1, 76},  {0.83, 1.0, 79}};
   for (auto n : kLine) PlayTone(out, n.at, n.held, Midi(n.midi), 0.5f, 0, brass);
-  for (int midi : {60, 64, 67}) PlayTone(out, 0.83, 1.0, Midi(midi), 0.25f, (midi - 64) * 0.1f, brass);
+  for (int midi : {60, 64, 67})
+    PlayTone(out, 0.83, 1.0, Midi(midi), 0.25f, (midi - 64) * 0.1f, brass);
   for (double t : {0.0, 0.39, 0.83}) Kick(out, t, 0.5f);
   PlayNoise(out, 0.83, 0.2, 0.2f, 0, 5000, 12000, {0.01, 0.5, 0.3, 0.6}, noise);
-  for (int i = 0; i < 4; ++i) PlayBell(out, 0.9 + i * 0.06, Midi(84 + 4 * i), 0.15f, i % 2 ? 0.5f : -0.5f, 0.4);
+  for (int i = 0; i < 4; ++i)
+    PlayBell(out, 0.9 + i * 0.06, Midi(84 + 4 * i), 0.15f, i % 2 ? 0.5f : -0.5f, 0.4);
   out.Master(1.2f, 0.85f);
   return out;
 }
@@ -121,7 +127,10 @@ Buffer Lose() {
   horn.wave = Wave::Saw;
   horn.brightness = 1000;
   horn.env = {0.03, 0.25, 0.65, 0.1};
-  constexpr struct { double at, held; int midi; } kLine[] = {{0, 0.25, 55}, {0.32, 0.25, 54}, {0.64, 0.25, 53}};
+  constexpr struct {
+    double at, held;
+    int midi;
+  } kLine[] = {{0, 0.25, 55}, {0.32, 0.25, 54}, {0.64, 0.25, 53}};
   for (auto n : kLine) PlayTone(out, n.at, n.held, Midi(n.midi), 0.6f, 0, horn);
   horn.vibrato = 0.3;
   horn.vibratoRate = 6;
@@ -139,7 +148,8 @@ Buffer Flash() {
   Buffer out(0.3, false);
   Noise noise(67);
   for (double t : {0.0, 0.045})
-    PlayNoise(out, t, kStruck, t == 0 ? 0.9f : 0.6f, 0, 1800, 8000, {0.0005, 0.004, 0, 0.002}, noise);
+    PlayNoise(out, t, kStruck, t == 0 ? 0.9f : 0.6f, 0, 1800, 8000, {0.0005, 0.004, 0, 0.002},
+              noise);
   Tone whine;
   whine.glideFrom = 0.6;
   whine.glideTime = 0.05;
@@ -153,9 +163,15 @@ Buffer Flash() {
 
 const std::vector<SoundBook::Entry>& SoundBook::All() {
   static const std::vector<Entry> kAll = {
-      {"bgm_runway", &MusicTrack::Render}, {"tap", &Tap},        {"pickup_good", &PickupGood},
-      {"pickup_bad", &PickupBad},          {"fan_win", &FanWin}, {"fan_lose", &FanLose},
-      {"coin", &Coin},                     {"win", &Win},        {"lose", &Lose},
+      {"bgm_runway", &MusicTrack::Render},
+      {"tap", &Tap},
+      {"pickup_good", &PickupGood},
+      {"pickup_bad", &PickupBad},
+      {"fan_win", &FanWin},
+      {"fan_lose", &FanLose},
+      {"coin", &Coin},
+      {"win", &Win},
+      {"lose", &Lose},
       {"flash", &Flash},
   };
   return kAll;

@@ -28,7 +28,8 @@ double HarmonicWeight(Wave w, int k) {
   return 0;
 }
 
-void PlaySingle(Buffer& out, double start, double held, double freq, float gain, float pan, const Tone& tone) {
+void PlaySingle(Buffer& out, double start, double held, double freq, float gain, float pan,
+                const Tone& tone) {
   const int64_t first = FrameOf(start);
   const int64_t count = FrameOf(tone.env.Length(held));
   double weights[kMaxHarmonics + 1];
@@ -41,19 +42,28 @@ void PlaySingle(Buffer& out, double start, double held, double freq, float gain,
     if (std::abs(weights[k]) / (1 + x * x) > 1e-3) top = k;
   }
   norm = norm > 0 ? 1 / norm : 0;
+  double rolled[kMaxHarmonics + 1];
+  double rolledFor = -1;
   double phase = 0;
   for (int64_t i = 0; i < count; ++i) {
     const double t = double(i) / kRate;
     double f = freq;
-    if (tone.glideFrom != 1) f *= 1 + (tone.glideFrom - 1) * std::exp(-t / std::max(tone.glideTime, 1e-4));
-    if (tone.vibrato != 0) f *= std::pow(2.0, tone.vibrato * std::sin(kTwoPi * tone.vibratoRate * t) / 12);
+    if (tone.glideFrom != 1)
+      f *= 1 + (tone.glideFrom - 1) * std::exp(-t / std::max(tone.glideTime, 1e-4));
+    if (tone.vibrato != 0)
+      f *= std::pow(2.0, tone.vibrato * std::sin(kTwoPi * tone.vibratoRate * t) / 12);
     phase = std::fmod(phase + kTwoPi * f / kRate, kTwoPi);
-    // sin(k·phase) by the Chebyshev recurrence, up to what stays below 16 kHz.
+    if (f != rolledFor) {  // the roll-off moves with the pitch; nothing above 16 kHz
+      const double step = f / tone.brightness;
+      for (int k = 1; k <= top; ++k)
+        rolled[k] = k * f < 16000 ? weights[k] / (1 + (k * step) * (k * step)) : 0;
+      rolledFor = f;
+    }
+    // sin(k·phase) by the Chebyshev recurrence.
     const double c2 = 2 * std::cos(phase);
     double prev = 0, cur = std::sin(phase), sum = 0;
-    const double step = f / tone.brightness;
-    for (int k = 1; k <= top && k * f < 16000; ++k) {
-      if (weights[k] != 0) sum += cur * weights[k] / (1 + (k * step) * (k * step));
+    for (int k = 1; k <= top; ++k) {
+      sum += cur * rolled[k];
       const double next = c2 * cur - prev;
       prev = cur;
       cur = next;
@@ -81,11 +91,14 @@ double Envelope::Length(double held) const {
   return fallen + release * 7;
 }
 
-void PlayTone(Buffer& out, double start, double held, double freq, float gain, float pan, const Tone& tone) {
+void PlayTone(Buffer& out, double start, double held, double freq, float gain, float pan,
+              const Tone& tone) {
   if (tone.detuneCents == 0) return PlaySingle(out, start, held, freq, gain, pan, tone);
   const double spread = std::pow(2.0, tone.detuneCents / 1200);
-  PlaySingle(out, start, held, freq * spread, gain * 0.5f, std::clamp(pan + 0.35f, -1.0f, 1.0f), tone);
-  PlaySingle(out, start, held, freq / spread, gain * 0.5f, std::clamp(pan - 0.35f, -1.0f, 1.0f), tone);
+  PlaySingle(out, start, held, freq * spread, gain * 0.5f, std::clamp(pan + 0.35f, -1.0f, 1.0f),
+             tone);
+  PlaySingle(out, start, held, freq / spread, gain * 0.5f, std::clamp(pan - 0.35f, -1.0f, 1.0f),
+             tone);
 }
 
 void PlayBell(Buffer& out, double start, double freq, float gain, float pan, double ring) {
@@ -95,7 +108,8 @@ void PlayBell(Buffer& out, double start, double freq, float gain, float pan, dou
     if (freq * kRatio[p] > 16000) break;
     Tone partial;
     partial.env = {0.002, ring / (1 + 0.9 * p), 0, 0.05};
-    PlaySingle(out, start, kStruck, freq * kRatio[p], gain * static_cast<float>(kLevel[p]), pan, partial);
+    PlaySingle(out, start, kStruck, freq * kRatio[p], gain * static_cast<float>(kLevel[p]), pan,
+               partial);
   }
 }
 
@@ -106,8 +120,8 @@ float Noise::Next() {
   return static_cast<float>(state_ / 2147483647.5 - 1);
 }
 
-void PlayNoise(Buffer& out, double start, double held, float gain, float pan, double lowCut, double highCut,
-               const Envelope& env, Noise& noise) {
+void PlayNoise(Buffer& out, double start, double held, float gain, float pan, double lowCut,
+               double highCut, const Envelope& env, Noise& noise) {
   const double aLow = 1 - std::exp(-kTwoPi * lowCut / kRate);
   const double aHigh = 1 - std::exp(-kTwoPi * highCut / kRate);
   double below = 0, band = 0;
@@ -130,13 +144,15 @@ void Kick(Buffer& out, double start, float gain) {
     phase += kTwoPi * f / kRate;
     const double amp = std::exp(-t / 0.16) * std::min(1.0, t / 0.001);
     // A touch of the second harmonic keeps the kick audible on small speakers.
-    out.Add(first + i, static_cast<float>((std::sin(phase) + 0.25 * std::sin(2 * phase)) * amp * gain));
+    out.Add(first + i,
+            static_cast<float>((std::sin(phase) + 0.25 * std::sin(2 * phase)) * amp * gain));
   }
 }
 
 void Clap(Buffer& out, double start, float gain, Noise& noise) {
   for (int hit = 0; hit < 3; ++hit)
-    PlayNoise(out, start + hit * 0.011, kStruck, gain * 0.6f, 0, 900, 3200, {0.001, 0.008, 0, 0.004}, noise);
+    PlayNoise(out, start + hit * 0.011, kStruck, gain * 0.6f, 0, 900, 3200,
+              {0.001, 0.008, 0, 0.004}, noise);
   PlayNoise(out, start + 0.022, kStruck, gain, 0, 800, 2800, {0.002, 0.11, 0, 0.03}, noise);
 }
 

@@ -38,7 +38,8 @@ struct Tone {
   double detuneCents = 0;    // when set: two voices, one either side, spread in stereo
 };
 
-void PlayTone(Buffer& out, double start, double held, double freq, float gain, float pan, const Tone& tone);
+void PlayTone(Buffer& out, double start, double held, double freq, float gain, float pan,
+              const Tone& tone);
 
 // A struck bell: slightly stretched partials, the higher ones ringing down sooner.
 void PlayBell(Buffer& out, double start, double freq, float gain, float pan, double ring);
@@ -54,8 +55,8 @@ class Noise {
 };
 
 // Noise through a band (one-pole high- and low-pass), shaped by the envelope.
-void PlayNoise(Buffer& out, double start, double held, float gain, float pan, double lowCut, double highCut,
-               const Envelope& env, Noise& noise);
+void PlayNoise(Buffer& out, double start, double held, float gain, float pan, double lowCut,
+               double highCut, const Envelope& env, Noise& noise);
 
 void Kick(Buffer& out, double start, float gain);
 void Clap(Buffer& out, double start, float gain, Noise& noise);

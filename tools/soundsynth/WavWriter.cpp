@@ -11,8 +11,8 @@ void Put(std::string& out, uint32_t v, int bytes) {
 }
 }  // namespace
 
-bool WavWriter::Write(const std::filesystem::path& file, const std::vector<int16_t>& interleaved, int channels,
-                      int rate) {
+bool WavWriter::Write(const std::filesystem::path& file, const std::vector<int16_t>& interleaved,
+                      int channels, int rate) {
   const uint32_t dataBytes = static_cast<uint32_t>(interleaved.size() * 2);
   std::string out = "RIFF";
   Put(out, 36 + dataBytes, 4);

@@ -9,8 +9,8 @@ namespace soundsynth {
 class WavWriter {
  public:
   // False when the file cannot be written.
-  static bool Write(const std::filesystem::path& file, const std::vector<int16_t>& interleaved, int channels,
-                    int rate);
+  static bool Write(const std::filesystem::path& file, const std::vector<int16_t>& interleaved,
+                    int channels, int rate);
 };
 
 }  // namespace soundsynth

@@ -242,7 +242,8 @@ void GlBackend::UploadMesh(const Mesh& mesh) {
   const auto& n = mesh.normals();
   const auto& uv = mesh.uv();
   const auto& c = mesh.colors();
-  std::vector<float> data(v.size() * kFloatsPerVertex);
+  std::vector<float>& data = vertexScratch_;
+  data.resize(v.size() * kFloatsPerVertex);
   for (size_t i = 0; i < v.size(); ++i) {
     float* d = &data[i * kFloatsPerVertex];
     Vector3 nn = i < n.size() ? n[i] : Vector3::up();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/render/RenderBackend.h"
 
@@ -32,6 +33,7 @@ class GlBackend : public RenderBackend {
 
   bool desktop_;
   ViewUniforms view_;
+  std::vector<float> vertexScratch_;  // interleaved vertices of the mesh being uploaded, kept to reuse
 };
 
 }  // namespace rw

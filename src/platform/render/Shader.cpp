@@ -53,10 +53,10 @@ vec3 Shade(vec3 albedo, vec3 n) {
   float ndl = dot(n, l);
   float wrap = max((ndl + 0.35) / 1.35, 0.0);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), 40.0) * _Glossiness * step(0.0, ndl);
+  float specular = pow(max(dot(n, h), 0.0), 40.0) * _Glossiness * step(0.0, ndl);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
   vec3 hemi = u_Ambient.rgb * mix(0.55, 1.15, n.y * 0.5 + 0.5);
-  return albedo * (hemi + u_LightColor.rgb * wrap) + u_LightColor.rgb * spec + rim * (u_Ambient.rgb + 0.2);
+  return albedo * (hemi + u_LightColor.rgb * wrap) + u_LightColor.rgb * specular + rim * (u_Ambient.rgb + 0.2);
 }
 )";
 

@@ -96,6 +96,27 @@ TEST_F(OffscreenRender, TransparentDrawsOverOpaqueAndCamerasStackByDepth) {
   EXPECT_TRUE(Near(PixelAt(img, 20, 20), 255, 255, 255)) << "inset camera cleared its viewport";
 }
 
+// A mesh whose vertices change is drawn with its new shape, uploaded once per change.
+TEST_F(OffscreenRender, ADynamicMeshShowsItsNewVerticesAndUploadsOnlyWhenChanged) {
+  MakeCamera(world(), {0, 0, -5}, Color::black());
+  GameObject* go = MakeShape(world(), PrimitiveType::Quad, {0, 0, 0}, Unlit(Color::red()));
+  auto mesh = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Quad));
+  go->GetComponent<MeshFilter>()->SetMesh(mesh);
+  Step(2);
+  EXPECT_EQ(RenderSystem::Ensure().lastFrame().meshUploads, 0) << "unchanged since its first upload";
+  std::vector<Vector3> moved = mesh->vertices();
+  for (Vector3& v : moved) v.x -= 1;  // slide it a unit left, off the centre
+  mesh->SetVertices(moved);
+  Step();
+  EXPECT_EQ(RenderSystem::Ensure().lastFrame().meshUploads, 1);
+  ImagePixels img = Display::Capture();
+  EXPECT_TRUE(Near(PixelAt(img, 225, 400), 0, 0, 0)) << "the centre is empty now";
+  // A unit at 5 units away spans 400 / (5 tan 30) = 139 pixels.
+  EXPECT_TRUE(Near(PixelAt(img, 225 - 139, 400), 255, 0, 0)) << "the quad is drawn where its vertices went";
+  Step();
+  EXPECT_EQ(RenderSystem::Ensure().lastFrame().meshUploads, 0);
+}
+
 // Debug lines show only while the overlay is on; F3 turns it on and off, and a line
 // lasts its duration whether shown or not.
 TEST_F(OffscreenRender, DebugLinesAppearWhileF3HasTheOverlayOn) {

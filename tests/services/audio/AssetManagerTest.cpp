@@ -73,7 +73,9 @@ TEST_F(AssetManagerTest, BadRequestsAreLoggedWithoutACallback) {
   AssetManager::LoadAssetAsync<TextAsset>("Data/missing", count);
   Step(3);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(log().Count(LogLevel::Error, "AssetManager  DoGetAsset can not get asset for path = Data/missing"), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error,
+                        "AssetManager  DoGetAsset can not get asset for path = Data/missing"),
+            1);
   EXPECT_TRUE(AssetManager::pathAssetsTab.empty());
 
   // The synchronous load of a missing path: none, and only the store's own line.
@@ -88,7 +90,8 @@ TEST_F(AssetManagerTest, AFailingCallbackIsLoggedAndDoesNotReachTheCaller) {
   AssetManager::LoadAssetAsync<TextAsset>("Data/note", boom);
   Step(2);
   EXPECT_EQ(log().Count(LogLevel::Exception, "panel broke"), 1);
-  ASSERT_EQ(AssetManager::pathAssetsTab.count("Data/note"), 1u);  // the asset was cached all the same
+  ASSERT_EQ(AssetManager::pathAssetsTab.count("Data/note"),
+            1u);  // the asset was cached all the same
   EXPECT_NO_THROW(AssetManager::LoadAssetAsync<TextAsset>("Data/note", boom));
   EXPECT_EQ(log().Count(LogLevel::Exception, "panel broke"), 2);
 }

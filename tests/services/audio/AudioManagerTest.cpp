@@ -185,7 +185,8 @@ TEST_F(AudioManagerTest, ReleasesDueInOneFrameFreeTheCarrierOnce) {
   // Every carrier is still good for a sound.
   for (const char* id : {"2", "3", "4", "5", "6"}) audio->PlayAudio(id);
   EXPECT_EQ(audio->transform()->childCount(), 5);
-  for (const char* id : {"2", "3", "4", "5", "6"}) EXPECT_TRUE(Player(audio, id)->isPlaying()) << id;
+  for (const char* id : {"2", "3", "4", "5", "6"})
+    EXPECT_TRUE(Player(audio, id)->isPlaying()) << id;
 }
 
 TEST_F(AudioManagerTest, SevenOneShotsGrowTheIdleListAndTheTrimCutsItBackToFive) {

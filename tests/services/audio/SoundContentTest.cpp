@@ -15,7 +15,8 @@ class SoundContentTest : public AudioFixture {
  protected:
   void SetUp() override {
     AudioFixture::SetUp();
-    std::ifstream f(std::filesystem::path(RW_BUILD_DIR) / "assets/Config/MusicData.bytes", std::ios::binary);
+    std::ifstream f(std::filesystem::path(RW_BUILD_DIR) / "assets/Config/MusicData.bytes",
+                    std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(f)), {});
     ASSERT_FALSE(bytes.empty());
     MusicDataMgr::InitData(TableFixture::Span(bytes));

@@ -35,7 +35,8 @@ TEST_F(AudioStartupTest, TheBootMakesBothManagersEarlyAndTheShippedMusicPlays) {
   EXPECT_EQ(children[0], "AssetManager");
   EXPECT_EQ(children[1], "AudioManager");
 
-  AssetManager* assets = root->transform()->Find("AssetManager")->gameObject()->GetComponent<AssetManager>();
+  AssetManager* assets =
+      root->transform()->Find("AssetManager")->gameObject()->GetComponent<AssetManager>();
   ASSERT_NE(assets, nullptr);
   EXPECT_EQ(AssetManager::instance.get(), assets);
   AudioManager* audio = AudioManager::Instance.get();

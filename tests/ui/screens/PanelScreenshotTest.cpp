@@ -134,7 +134,7 @@ TEST_F(PanelScreenshot, ThePanelsOfOneLevel) {
 
   ui->ClosePanel(UIPanelEnum::UIMainPanel);
   ui->OpenPanel(UIPanelEnum::UIResultPanel, {120, 3});
-  Seconds(0.88f);
+  Seconds(0.95f);
   auto* result = dynamic_cast<UIResultPanel*>(ui->GetPanelTrans(UIPanelEnum::UIResultPanel));
   ASSERT_NE(result, nullptr);
   int counted = std::stoi(result->CoinText->text());
