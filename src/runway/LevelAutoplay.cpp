@@ -8,14 +8,20 @@
 #include "platform/input/InputSystem.h"
 #include "platform/time/Time.h"
 #include "runway/PlayerController.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/render/Camera.h"
 #include "shell/LevelManager.h"
+#include "ui/UIManager.h"
+#include "ui/panels/UILosePanel.h"
+#include "ui/panels/UIResultPanel.h"
+#include "ui/panels/UIStartPanel.h"
 
 using namespace rw;
 
 namespace {
 constexpr float kLookAhead = 9;
-constexpr int kStartDelay = 40;   // frames on the start panel before "tapping" start
-constexpr int kResultDelay = 120;  // frames on the result panel before "tapping" next
+constexpr int kStartDelay = 40;    // frames on the start panel before tapping start
+constexpr int kResultDelay = 120;  // frames on the result or lose panel before tapping its button
 
 [[maybe_unused]] const bool kRegistered = AppPlugin::Register([] { return std::make_unique<LevelAutoplay>(); });
 }  // namespace
@@ -56,30 +62,71 @@ void LevelAutoplay::Release() {
   down_ = false;
 }
 
+bool LevelAutoplay::Tap(GameObject* go) {
+  UIManager* ui = UIManager::Instance.get();
+  auto* rect = go ? go->GetComponent<RectTransform>() : nullptr;
+  if (!rect || !go->activeInHierarchy() || !ui->UICamera) return false;
+  Vector3 c[4];
+  rect->GetWorldCorners(c);
+  Vector3 s = ui->UICamera->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  tapX_ = s.x;
+  tapY_ = s.y;
+  InputSystem::Current().Inject(1, TouchPhase::Began, tapX_, tapY_);
+  tapping_ = true;
+  return true;
+}
+
 void LevelAutoplay::BeforeFrame(int) {
   if (!enabled_) return;
+  if (tapping_) {
+    InputSystem::Current().Inject(1, TouchPhase::Ended, tapX_, tapY_);
+    tapping_ = false;
+    return;
+  }
+  UIManager* ui = UIManager::Instance.get();
   LevelManager* lm = LevelManager::Ins.get();
   PlayerController* star = lm ? lm->Player.get() : nullptr;
-  if (!star || !lm->levelPlayable()) return;
-  if (level_ != star) {  // a new copy of a level
-    level_ = star;
-    waitFrames_ = kStartDelay;
-    down_ = false;
-    return;
+  if (!ui || !lm || !star || !lm->levelPlayable() || ui->IsPanelActive(UIPanelEnum::UILoadingPanel)) return;
+
+  Screen now = Screen::None;
+  if (ui->IsPanelActive(UIPanelEnum::UIStartPanel)) now = Screen::Start;
+  else if (lm->IsComplete()) now = Screen::Outcome;
+  else if (ui->IsPanelActive(UIPanelEnum::UIMainPanel)) now = Screen::Play;
+  if (now != screen_) {
+    screen_ = now;
+    waitFrames_ = now == Screen::Start ? kStartDelay : now == Screen::Outcome ? kResultDelay : 0;
   }
-  if (lm->IsComplete()) {
-    Release();
-    if (--waitFrames_ > -kResultDelay) return;
-    level_ = nullptr;
-    if (star->CharmValue > 0) lm->GoNextLevel();
-    else lm->OnReset();
-    return;
-  }
+  if (now != Screen::Play) Release();
   if (waitFrames_ > 0) {
-    if (--waitFrames_ == 0) lm->StartLevel();
+    --waitFrames_;
     return;
   }
-  PlayerMovePart* part = star->movePart.get();
+  switch (now) {
+    case Screen::Start:
+      if (auto* panel = dynamic_cast<UIStartPanel*>(ui->GetPanelTrans(UIPanelEnum::UIStartPanel)))
+        if (Tap(panel->startGo.get())) waitFrames_ = kStartDelay;
+      break;
+    case Screen::Outcome: {
+      GameObject* button = nullptr;
+      if (auto* win = dynamic_cast<UIResultPanel*>(ui->GetPanelTrans(UIPanelEnum::UIResultPanel));
+          win && ui->IsPanelActive(UIPanelEnum::UIResultPanel))
+        button = win->nextBtn.get();
+      else if (auto* lose = dynamic_cast<UILosePanel*>(ui->GetPanelTrans(UIPanelEnum::UILosePanel));
+               lose && ui->IsPanelActive(UIPanelEnum::UILosePanel))
+        button = lose->restartBtn.get();
+      if (Tap(button)) waitFrames_ = kResultDelay;
+      break;
+    }
+    case Screen::Play:
+      Steer(*star);
+      break;
+    case Screen::None:
+      break;
+  }
+}
+
+void LevelAutoplay::Steer(PlayerController& star) {
+  PlayerMovePart* part = star.movePart.get();
   if (!part) return;
   float y = screenH_ * 0.35f;
   if (!down_) {
@@ -89,7 +136,7 @@ void LevelAutoplay::BeforeFrame(int) {
     return;
   }
   // A move of p pixels in one frame steers at (HorMinMoveSpeed + p) units a second.
-  float dx = WantedOffset(*star) - part->transform()->localPosition().x;
+  float dx = WantedOffset(star) - part->transform()->localPosition().x;
   float dt = std::max(Time::deltaTime(), 1e-4f);
   if (std::abs(dx) < 0.05f) return;
   float px = std::clamp(std::abs(dx) / dt - part->HorMinMoveSpeed, 1.0f, 40.0f);
