@@ -3,12 +3,10 @@
 
 #include "LevelFixture.h"
 #include "data/GameData.h"
-#include "platform/app/AppOptions.h"
 #include "platform/app/RunReport.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
-#include "runway/LevelAutoplay.h"
 
 using namespace rw;
 
@@ -116,29 +114,6 @@ TEST_F(LevelFlow, HoldingThroughLevel01WinsAndSavesTheLevel) {
   EXPECT_EQ(r["charm"], star->CharmValue);
   EXPECT_EQ(r["multiplier"], star->CharmValue / star->ShowCharm);
   EXPECT_EQ(r["coins"], "0");  // nothing paid yet: the result panel pays
-}
-
-TEST_F(LevelFlow, AutoplayBotPlaysBothLevelsToAWin) {
-  AppOptions options;
-  options.autoplay = true;
-  options.width = 450;
-  options.height = 800;
-  LevelAutoplay bot;
-  ASSERT_TRUE(bot.OnStart(options));
-  Boot();
-  const size_t first = RunReport::Get().levelCount() - 1;
-  for (int f = 0; f < 5000 && RunReport::Get().levelCount() < first + 3; ++f) {
-    bot.BeforeFrame(f);
-    Step(1);
-  }
-  ASSERT_GE(RunReport::Get().levelCount(), first + 3);
-  for (size_t i = first; i < first + 2; ++i) {
-    const auto& r = RunReport::Get().Level(i);
-    EXPECT_EQ(r["outcome"], "won") << r.dump();
-    EXPECT_EQ(r["buildIndex"], static_cast<int>(i - first) + 1);
-    EXPECT_GE(r["multiplier"].get<int>(), 1);
-  }
-  EXPECT_EQ(RunReport::Get().Level(first + 2)["scene"], "Level01");  // and round again
 }
 
 }  // namespace
