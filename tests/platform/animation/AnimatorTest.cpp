@@ -207,11 +207,22 @@ class AnimationBadInputTest : public test::AnimationFixture {
   }
 };
 
-TEST_F(AnimationBadInputTest, ClipWithASyntaxErrorIsOneLineNamingTheFile) {
-  std::string path = Write("broken.anim.json", R"({"loop": true, "curves": [ )");
-  EXPECT_EQ(AnimationClip::LoadFile(path, "broken"), nullptr);
+TEST_F(AnimationBadInputTest, ClipOrControllerWithASyntaxErrorIsOneLineNamingTheFile) {
+  std::string clip = Write("broken.anim.json", R"({"loop": true, "curves": [ )");
+  EXPECT_EQ(AnimationClip::LoadFile(clip, "broken"), nullptr);
   ASSERT_EQ(log().Count(LogLevel::Error), 1);
   EXPECT_TRUE(log().Contains("broken.anim.json: parse error at line 1"));
+  log().Clear();
+
+  std::string ctl = Write("broken.controller.json", "{\"defaultState\": \"idle\",\n \"states\": [{\"name\": }]}");
+  EXPECT_EQ(AnimatorController::LoadFile(ctl, nullptr), nullptr);
+  ASSERT_EQ(log().Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log().Contains("broken.controller.json: parse error at line 2"));
+  // An animator without a controller plays nothing and the frame goes on.
+  Animator* a = Rig("x", nullptr);
+  Step(2);
+  EXPECT_EQ(a->currentStateName(), "");
+  EXPECT_EQ(log().Count(LogLevel::Error), 1);
 }
 
 TEST_F(AnimationBadInputTest, BadEntriesAreLoggedOnceEachAndTheRestStillPlays) {

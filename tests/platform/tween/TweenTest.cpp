@@ -237,6 +237,28 @@ TEST_F(TweenTest, SequenceLengthAndStepsThatStartWhereTheLastEnded) {
   EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, InsertedStepsRunSideBySideAndTheLongestSetsTheLength) {
+  GameObject* go = world().CreateGameObject("i");
+  Transform* t = go->transform();
+  int called = 0;
+  Sequence s = DOTween::Sequence();
+  s.Append(DOLocalMoveX(t, 4, 0.4f).SetEase(Ease::Linear))
+      .Insert(0.1f, DOScale(t, 3.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.1f))
+      .InsertCallback(0.3f, [&] { ++called; });
+  EXPECT_NEAR(s.Duration(), 0.7f, 1e-5);  // the delay shifts the inserted scale to 0.2 s
+  Step(10, 0.02f);                          // 0.2 s
+  EXPECT_NEAR(t->localPosition().x, 2, 1e-3);
+  EXPECT_EQ(t->localScale().x, 1.0f);
+  EXPECT_EQ(called, 0);
+  Step(10, 0.02f);  // 0.4 s
+  EXPECT_NEAR(t->localScale().x, 1.8f, 1e-3);
+  EXPECT_EQ(called, 1);
+  Step(20, 0.02f);
+  EXPECT_EQ(t->localScale(), Vector3(3, 3, 3));
+  EXPECT_EQ(called, 1);
+  EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenTest, LoopingSequenceRewindsAndRunsItsCallbacksEveryLoop) {
   GameObject* go = world().CreateGameObject("b");
   Transform* t = go->transform();
