@@ -6,5 +6,6 @@ foreach(e ${entries})
   if(e STREQUAL "CMakeLists.txt")
     continue()
   endif()
-  file(COPY ${SRC}/${e} DESTINATION ${DST})
+  # Table sources stay behind: the build compiles them into Config/*.bytes.
+  file(COPY ${SRC}/${e} DESTINATION ${DST} PATTERN "*.tsv" EXCLUDE)
 endforeach()

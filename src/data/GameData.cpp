@@ -313,11 +313,14 @@ int GameData::CheckedToday(bool /*isdouble*/) {
 
 int GameData::CheckedNextDay() {
   DateRecord r = ReadRecord(key_checkindata);
-  VibrationManager::Vibrate(100);
-  if (!r.IsToday()) return 1;
+  if (!r.IsToday()) {
+    VibrationManager::Vibrate(100);
+    return 1;
+  }
   WriteToday(key_checkednext, 1);
   WriteToday(key_checkindata, r.count + 1);
   RaiseEvent(Events::Event_Check_Complete);
+  VibrationManager::Vibrate(100);
   return AddReward(r.count + 1, false);
 }
 

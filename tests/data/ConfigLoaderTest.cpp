@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "TableFixture.h"
@@ -7,6 +8,7 @@
 #include "data/ConfigDataMgr.h"
 #include "data/LanguageMgr.h"
 #include "data/MusicDataMgr.h"
+#include "platform/net/HttpService.h"
 #include "platform/storage/DataPaths.h"
 #include "shell/IEnumeratorTool.h"
 #include "support/TestWorld.h"
@@ -47,7 +49,14 @@ TEST_F(ConfigLoader, MissingTableIsLoggedAndTheOthersStillLoadThenLoadEndFiresOn
     musicLoadedAtEnd = MusicDataMgr::data != nullptr;
   });
   IEnumeratorTool::StartRoutine(config.LoadDataFromFile());
-  ASSERT_TRUE(StepUntil([&] { return ended > 0; }, 200));
+  // One request at a time: never more than one transfer in flight between frames.
+  int mostInFlight = 0;
+  for (int frame = 0; frame < 200 && ended == 0; ++frame) {
+    mostInFlight = std::max(mostInFlight, world().Get<HttpService>().activeCount());
+    Step();
+  }
+  ASSERT_EQ(ended, 1);
+  EXPECT_EQ(mostInFlight, 1);
   Step(10);
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(musicLoadedAtEnd);
@@ -55,6 +64,30 @@ TEST_F(ConfigLoader, MissingTableIsLoggedAndTheOthersStillLoadThenLoadEndFiresOn
   EXPECT_EQ(LanguageMgr::data, nullptr);
   EXPECT_EQ(log().Count(LogLevel::Info, "Error while downloading: "), 1);
   EXPECT_EQ(log().Count(LogLevel::Error, "Error while downloading: "), 0);
+}
+
+TEST_F(ConfigLoader, ACutTableKeepsItsCompleteRowsAndTheNextTablesStillLoad) {
+  const std::string basic = TableFixture::Basic({{"1", "12"}, {"2", "6"}});
+  Write("BasicConfig", basic.substr(0, basic.size() - 1));  // inside row 2's data
+  Write("Language", "\x05Lan");                               // a label cut short
+  Write("MusicData", TableFixture::Music({{"1", "bgm", 2, 1, 60}}));
+  ConfigDataMgr config;
+  int ended = 0;
+  config.AddLoadEndCall([&] { ++ended; });
+  IEnumeratorTool::StartRoutine(config.LoadDataFromFile());
+  ASSERT_TRUE(StepUntil([&] { return ended > 0; }, 200));
+  EXPECT_EQ(ended, 1);
+
+  EXPECT_FLOAT_EQ(BasicConfigMgr::GetUpBounce(), 12.0f);
+  EXPECT_EQ(BasicConfigMgr::data->GetKeyList().size(), 1u);
+  const std::string offset = std::to_string(basic.size() - 2);  // where row 2's data begins
+  EXPECT_EQ(log().Count(LogLevel::Error, "error when reading table : BasicConfig, stopped at byte offset " +
+                                             offset + ":"), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error, "error when reading table : Language, stopped at byte offset 0:"), 1);
+  ASSERT_NE(LanguageMgr::data, nullptr);
+  EXPECT_TRUE(LanguageMgr::data->GetKeyList().empty());
+  ASSERT_NE(MusicDataMgr::GetDataItemById("1"), nullptr);
+  EXPECT_EQ(MusicDataMgr::GetDataItemById("1")->Size, 60);
 }
 
 TEST_F(ConfigLoader, OnDestroyBeforeTheEndNotifiesNobody) {

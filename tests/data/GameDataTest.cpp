@@ -207,6 +207,13 @@ TEST_F(PlayerData, CheckInCycleOverCalendarDays) {
   EXPECT_EQ(Stored("key_checkindata"), "2024-3-8-3");
   EXPECT_EQ(GameData::GetCheckCount(), 3);
   EXPECT_EQ(listener->checks, 2);
+
+  // Every check-in call vibrates 100 ms, unless vibration is switched off.
+  EXPECT_EQ(log().Count(LogLevel::Info, "vibrate 100 ms"), 5);
+  GameData::SetIsVibrate(false);
+  GameData::CheckedToday(false);
+  GameData::CheckedNextDay();
+  EXPECT_EQ(log().Count(LogLevel::Info, "vibrate 100 ms"), 5);
 }
 
 TEST_F(PlayerData, CheckInPastTheFifteenthDay) {

@@ -29,18 +29,21 @@ TEST_F(TableFormat, PrimitivesAreLittleEndianInt32AndVarintLengthStrings) {
   TableWriter w;
   w.WriteInt32(-2);
   w.WriteString("");
-  w.WriteString(std::string(300, 'a'));  // length 300 = AC 02
+  w.WriteString(std::string(300, 'a'));    // length 300 = AC 02
+  w.WriteString(std::string(16384, 'b'));  // length 2^14 = 80 80 01
   const std::string& b = w.bytes();
   EXPECT_EQ(b.substr(0, 4), std::string("\xFE\xFF\xFF\xFF", 4));
   EXPECT_EQ(b[4], '\0');
   EXPECT_EQ(b.substr(5, 2), "\xAC\x02");
+  EXPECT_EQ(b.substr(7 + 300, 3), "\x80\x80\x01");
   TableReader r(F::Span(b));
   int32_t i = 0;
-  std::string empty = "x", longer;
-  ASSERT_TRUE(r.ReadInt32(i) && r.ReadString(empty) && r.ReadString(longer));
+  std::string empty = "x", longer, longest;
+  ASSERT_TRUE(r.ReadInt32(i) && r.ReadString(empty) && r.ReadString(longer) && r.ReadString(longest));
   EXPECT_EQ(i, -2);
   EXPECT_EQ(empty, "");
   EXPECT_EQ(longer, std::string(300, 'a'));
+  EXPECT_EQ(longest, std::string(16384, 'b'));
   EXPECT_EQ(r.remaining(), 0u);
   EXPECT_FALSE(r.ReadInt32(i));
 }
