@@ -25,37 +25,56 @@ std::string Setting(const char* name) { return GameSettings::GetString(std::stri
 // Values may be numbers or texts; both are read through their text form.
 std::string TextOf(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
-// Reads a cached or fetched reply; its "data" object, if any, replaces `dic`.
-bool TakeData(const std::string& text, json& dic, const char* what) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    Log::Warning(std::string("QXConfigGetter: the ") + what + " is not valid JSON (" + std::to_string(text.size()) +
-                 " bytes)");
-    return false;
-  }
-  if (!j.is_object() || !j.contains("data") || !j["data"].is_object()) return false;
-  dic = j["data"];
+// Replies nested deeper than this are refused: copying or printing such a tree recurses
+// once per level, and a reply well under the size cap could exhaust the stack.
+constexpr int kMaxReplyDepth = 64;
+
+// The parsed reply; discarded when it is not JSON or nested too deeply.
+json ParseReply(const std::string& text) {
+  bool tooDeep = false;
+  auto keep = [&](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxReplyDepth) tooDeep = true;
+    return !tooDeep;  // nothing more is built once the reply is refused
+  };
+  json j = json::parse(text, keep, false);
+  return tooDeep ? json(json::value_t::discarded) : j;
+}
+
+std::string Unreadable(const std::string& what, const std::string& text) {
+  return "QXConfigGetter: " + what + " is not valid JSON or is nested too deeply (" + std::to_string(text.size()) +
+         " bytes)";
+}
+
+// The "data" object of a reply, if any, replaces `dic`.
+bool TakeData(const json& reply, json& dic) {
+  if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object()) return false;
+  dic = reply["data"];
   return true;
 }
 
 bool CachedValue(const char* key, std::string& data, json& dic) {
   if (!PlayerPrefs::HasKey(key)) return false;
   data = PlayerPrefs::GetString(key, "");
-  return TakeData(data, dic, "cached ads configuration");
+  json reply = ParseReply(data);
+  if (reply.is_discarded()) {
+    Log::Warning(Unreadable("the cached ads configuration", data));
+    return false;
+  }
+  return TakeData(reply, dic);
 }
 
-// A fetched reply is stored, unless it is not JSON at all: that must not replace a
-// good cached reply.
+// A fetched reply is stored, unless it is unreadable: that must not replace a good
+// cached reply.
 void TakeReply(bool ok, const std::string& text, const char* key, std::string& data, json& dic) {
   if (!ok) return;
-  if (json::parse(text, nullptr, false).is_discarded()) {
-    Log::Warning(std::string("QXConfigGetter: the reply for ") + key + " is not valid JSON (" +
-                 std::to_string(text.size()) + " bytes); the cached one is kept");
+  json reply = ParseReply(text);
+  if (reply.is_discarded()) {
+    Log::Warning(Unreadable(std::string("the reply for ") + key, text) + "; the cached one is kept");
     return;
   }
   data = text;
   PlayerPrefs::SetString(key, text);
-  TakeData(text, dic, "ads configuration reply");
+  TakeData(reply, dic);
 }
 
 // The server address followed by `path`; empty when no usable server is configured.

@@ -57,6 +57,24 @@ TEST_F(AndroidPartTest, RewardEarnedOnTheSdkThreadIsHandedToTheMainThread) {
   EXPECT_EQ(done->dict, (AnalyticsDict{{"DV_C_skip", "5"}, {"DV_C_skip_1", ""}}));
 }
 
+TEST_F(AndroidPartTest, AVideoThatFailsToShowAnswersNotEarnedOnce) {
+  InstallAndroidSdk()->videoReady = true;
+  proxy->videoOutcome = [](FakeRozavProxy& p) {
+    p.adListener->onShowVideoFailure(-2, "no fill");
+    p.adListener->onRewarded(true);  // a late stray outcome belongs to no show
+  };
+  GameAdsManager* ads = Facade();
+  EventLog log({Events::Event_AdsVideo_Close, Events::Event_AdsVideo_End});
+  std::vector<bool> results;
+  ads->ShowReward([&](bool r) { results.push_back(r); }, std::make_shared<AdsPlayEvt>(AdsPosType::VideoNext));
+  proxy->Join();
+  Step(2);
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_EQ(log.Names(), std::vector<std::string>{"event_adsvideo_close"});
+  EXPECT_TRUE(captured->Find("DV_F_skip"));
+  EXPECT_FALSE(rw::PlayerPrefs::HasKey("totalPlayRewardCount"));
+}
+
 TEST_F(AndroidPartTest, NoVideoReadyFailsThroughTheMainThreadQueue) {
   InstallAndroidSdk();
   GameAdsManager* ads = Facade();

@@ -19,6 +19,10 @@ constexpr const char* kKey = "abcdefghijklmnop";
 constexpr const char* kIv = "1234567890123456";
 constexpr const char* kAppid = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
+// A JSON array nested `depth` levels deep: small, but copying it as a tree recurses that
+// often.
+std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 class ConfigGetterTest : public AdsTest {
  protected:
   void SetUp() override {
@@ -98,6 +102,27 @@ TEST_F(ConfigGetterTest, RequestsCarryTheEncryptedMapAndItsSign) {
   EXPECT_EQ(std::count_if(part->calls.begin(), part->calls.end(), [](auto& c) { return c.rfind("AdsInit", 0) == 0; }), 1);
 }
 
+TEST_F(ConfigGetterTest, TheCipherKeyIsThePasswordCutOrZeroFilledTo16Bytes) {
+  struct Case {
+    std::string password, key;
+  };
+  const Case cases[] = {
+      {"short", std::string("short") + std::string(11, '\0')},
+      {"abcdefghijklmnopqrst", "abcdefghijklmnop"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dataDir() / "settings.json")
+        << json{{"ads", {{"appid", kAppid}, {"password", c.password}, {"iv", kIv}}}}.dump();
+    GameSettings::Reload();
+    json body = json::parse(Getter()->BuildRequestBody());
+    auto cipher = rw::Crypto::Base64Decode(body["data"].get<std::string>());
+    ASSERT_TRUE(cipher) << c.password;
+    auto plain = rw::Crypto::AesCbcDecrypt(c.key, kIv, *cipher);
+    ASSERT_TRUE(plain) << c.password;
+    EXPECT_EQ(json::parse(*plain)["appid"], kAppid) << c.password;
+  }
+}
+
 TEST_F(ConfigGetterTest, TheFacadeTakesItsIdsFromTheCachedReplies) {
   struct Case {
     const char* name;
@@ -106,6 +131,7 @@ TEST_F(ConfigGetterTest, TheFacadeTakesItsIdsFromTheCachedReplies) {
     const char* init;
     const char* interLabel;
   };
+  const std::string deep = R"({"data":{"groupId":"g1","x":)" + Nested(200000) + "}}";
   const char* list = R"({"data":{"g1":[{"name":"other","inter":{"adid":"X"}},
       {"name":"uparpu","init":{"appid":"A1","appkey":"K1"},"inter":{"adid":"I1"},"video":{"adid":"V1"},
        "banner":{"adid":12}}]}})";
@@ -122,6 +148,9 @@ TEST_F(ConfigGetterTest, TheFacadeTakesItsIdsFromTheCachedReplies) {
        "defaultapp0001,0123456789abcdef0123456789abcdef,defaultinter01,defaultvideo01,defaultbanne01,0",
        "defaultinter01"},
       {"cached text that is not JSON", "{\"data\":", nullptr,
+       "defaultapp0001,0123456789abcdef0123456789abcdef,defaultinter01,defaultvideo01,defaultbanne01,45",
+       "defaultinter01"},
+      {"cached text nested too deeply", deep.c_str(), nullptr,
        "defaultapp0001,0123456789abcdef0123456789abcdef,defaultinter01,defaultvideo01,defaultbanne01,45",
        "defaultinter01"},
   };
@@ -162,6 +191,7 @@ TEST_F(ConfigGetterTest, BadRepliesKeepTheCacheAndLogOneLineEach) {
       {"not JSON", "<html>busy</html>"},
       {"truncated", R"({"data":{"inter_showpa)"},
       {"huge", std::string(5 * 1024 * 1024, ' ')},
+      {"nested too deeply", R"({"data":{"inter_showpacing":)" + Nested(200000) + "}}"},
       {"never coming", "", true},
   };
   OutsideRequest::timeoutSeconds = 0.5f;  // the game's 10 s, shortened for the test
@@ -191,6 +221,29 @@ TEST_F(ConfigGetterTest, BadRepliesKeepTheCacheAndLogOneLineEach) {
     rw::Destroy(getter->gameObject());
     Step();
   }
+}
+
+TEST_F(ConfigGetterTest, AReplyWithoutDataIsStoredForTheNextStartOnly) {
+  LocalServer server;
+  server.server.Post("/v3/scheme/adpconfig", [](auto&, auto& res) {
+    res.set_content(R"({"code":500,"msg":"busy"})", "application/json");
+  });
+  server.server.Post("/v3/scheme/adplist", [](auto&, auto& res) {
+    res.set_content(R"({"data":{"g":[{"name":"uparpu","inter":{"adid":"NEW"}}]}})", "application/json");
+  });
+  server.Start();
+  UseServer(server.Url());
+  const std::string cached1 = R"({"data":{"inter_showpacing":30,"groupId":"g"}})";
+  PlayerPrefs::SetString("qx_config1data", cached1);
+  QXConfigGetter* getter = Getter();
+  getter->OnInit("");
+  WaitForRequests(server);
+  EXPECT_EQ(PlayerPrefs::GetString("qx_config1data"), R"({"code":500,"msg":"busy"})");
+  EXPECT_EQ(getter->config1Dic, json::parse(cached1)["data"]) << "the map in memory is unchanged";
+  EXPECT_EQ(getter->config2Dic["g"][0]["inter"]["adid"], "NEW");
+  ASSERT_EQ(part->calls.size(), 2u) << "set up once, from the cache";
+  EXPECT_EQ(part->calls[0].substr(part->calls[0].size() - 3), ",30");
+  EXPECT_EQ(part->calls[0].find("NEW"), std::string::npos);
 }
 
 TEST_F(ConfigGetterTest, WithoutAUsableServerNoRequestIsMade) {

@@ -63,9 +63,11 @@ TEST_F(FacadeTest, CallbacksFailAtOnceWhenNothingIsReadyAndTheRequestStillGoesOn
   GameAdsManager* ads = MakeFacade(part);
   std::vector<std::string> seen;
   ads->ShowReward([&](bool r) { seen.push_back(r ? "true" : "false"); }, nullptr);
+  ads->ShowReward([&] { seen.push_back("play"); }, [&](bool r) { seen.push_back(r ? "true" : "false"); }, nullptr);
   ads->ShowInter([&] { seen.push_back("start"); }, [&] { seen.push_back("end"); }, nullptr);
-  EXPECT_EQ(seen, (std::vector<std::string>{"false", "start", "end"}));
-  EXPECT_EQ(part->calls, (std::vector<std::string>{"AdsIsRewardReady", "AdsShowReward(cb)", "AdsIsInterReady",
+  EXPECT_EQ(seen, (std::vector<std::string>{"false", "play", "false", "start", "end"}));
+  EXPECT_EQ(part->calls, (std::vector<std::string>{"AdsIsRewardReady", "AdsShowReward(cb)", "AdsIsRewardReady",
+                                                   "AdsShowReward(start,cb)", "AdsIsInterReady",
                                                    "AdsShowInter(start,end)"}));
 
   part->calls.clear();

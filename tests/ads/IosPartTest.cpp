@@ -62,6 +62,62 @@ TEST_F(IosPartTest, InterstitialShowAndCloseRaiseTheEventsInOrder) {
   EXPECT_EQ(rw::PlayerPrefs::GetString("key_Interstitialtime"), std::to_string(now));
 }
 
+// Every way a shown ad can fail lifts the cover and answers the caller, so nothing waits
+// for a later ad; none of them restarts the pacing clock or counts a watched video.
+TEST_F(IosPartTest, FailedAdsLiftTheCoverAndAnswerTheCaller) {
+  struct Case {
+    const char* name;
+    bool inter;                       // an interstitial, else a rewarded video
+    std::function<void()> native;     // what the native side reports after the show
+    std::vector<std::string> events;  // bus events after the show request's own
+    std::vector<std::string> seen;    // the caller's callbacks
+    std::vector<std::string> stats;   // analytics after the show request's own
+  };
+  const Case cases[] = {
+      {"interstitial not shown", true, [] { IOSListener::OnIntersitialShow.Raise(false); },
+       {"event_loading_show=false", "event_adsshow_result=false"}, {"start", "end"}, {"Insert_F_level", "DV_F_all"}},
+      {"interstitial video failed", true, [] { IOSListener::OnIntersitialPlayVideoFail.Raise(); },
+       {"event_loading_show=false", "event_adsshow_result=false"}, {"start", "end"}, {}},
+      {"video closed early", false,
+       [] {
+         IOSListener::OnRewardVedioPlayVideoStart.Raise();
+         IOSListener::OnRewardVedioClose.Raise(false);
+       },
+       {"event_video_show", "event_loading_show=false", "event_adsshow_result=false", "event_adsvideo_close"},
+       {"start", "reward false"}, {"DV_S_skip", "DV_S_all"}},
+      {"video failed to play", false, [] { IOSListener::OnRewardVedioPlayVideoFail.Raise(); },
+       {"event_loading_show=false", "event_adsshow_result=false"}, {"reward false"}, {}},
+  };
+  Facade();
+  const std::string clock = rw::PlayerPrefs::GetString("key_Interstitialtime");
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    auto play = std::make_shared<AdsPlayEvt>(c.inter ? AdsPosType::InterstitialLevel : AdsPosType::VideoNext);
+    if (c.inter)
+      part->AdsShowInter([&] { seen.push_back("start"); }, [&] { seen.push_back("end"); }, play);
+    else
+      part->AdsShowReward([&] { seen.push_back("start"); },
+                          [&](bool r) { seen.push_back(r ? "reward true" : "reward false"); }, play);
+    captured->entries.clear();
+    EventLog log({Events::Event_Loading_Show, Events::Event_AdsShow_Result, Events::Event_Inter_Show,
+                  Events::Event_Inter_Close, Events::Event_Video_Show, Events::Event_AdsVideo_Close,
+                  Events::Event_AdsVideo_End});
+    native->OnNativeThread(c.native);
+    Settle();
+    EXPECT_EQ(log.Names(), c.events) << c.name;
+    EXPECT_EQ(seen, c.seen) << c.name;
+    EXPECT_EQ(captured->Ids(), c.stats) << c.name;
+    if (!c.stats.empty() && c.stats[0] == "Insert_F_level")
+      EXPECT_TRUE(part->curPlayAdsList.empty()) << c.name << ": the failed play is dropped";
+    EXPECT_TRUE(part->iosRewardQueue.empty()) << c.name << ": no result waits for a later video";
+    // Left as the native side leaves them: a start that never came, a video not finished.
+    part->rewardPlayStartQueue.Clear();
+    part->curPlayAdsList.clear();
+  }
+  EXPECT_EQ(rw::PlayerPrefs::GetString("key_Interstitialtime"), clock);
+  EXPECT_FALSE(rw::PlayerPrefs::HasKey("totalPlayRewardCount"));
+}
+
 TEST_F(IosPartTest, InterstitialInsideTheNativeIntervalRunsNoCallbacks) {
   GameAdsManager* ads = Facade();
   native->pacing = 200;

@@ -70,6 +70,12 @@ TEST_F(DeviceServicesTest, AReplyWithoutAddressDetailDecodesWithoutIt) {
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->status, 2);
   EXPECT_EQ(odd->content->address_detail->city, "") << "a field of another type is left empty";
+  // A member nested very deeply is only looked at, never copied as a tree.
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  auto nested = LocalCityGet::Decode(R"({"content":{"address":"CN","address_detail":)" + deep + "}}");
+  ASSERT_TRUE(nested && nested->content);
+  EXPECT_FALSE(nested->content->address_detail);
+  EXPECT_EQ(nested->content->address, "CN");
 }
 
 TEST_F(DeviceServicesTest, BadRepliesAndNoNetworkLeaveNoResponseAndOneLineEach) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "AnalyticsFixture.h"
+#include "ads/FakeIosNative.h"
 #include "ads/FakeRozavProxy.h"
 #include "ads/android/AndroidJava.h"
 #include "ads/android/QXWrapper.h"
 #include "analytics/EventFileAnalytics.h"
 #include "analytics/QXAnalyticsAndroid.h"
+#include "analytics/QXAnalyticsIos.h"
 
 namespace {
 
@@ -58,19 +60,29 @@ TEST_F(FanOutTest, TheDesktopServiceWritesHeaderAndParameters) {
   EXPECT_EQ(head["time"], "3/7/2024");
 }
 
-TEST_F(FanOutTest, TheAndroidServiceSendsEscapedFlatJson) {
+TEST_F(FanOutTest, ThePhoneServicesSendTheHeaderedMapAsEscapedFlatJson) {
   auto proxy = std::make_shared<FakeRozavProxy>();
   AndroidJava::RegisterClass(ROZAVProxy::kJavaName, std::shared_ptr<ROZAVProxy>(proxy));
-  QXAnalyticsAndroid service("app", "channel");
+  auto native = std::make_shared<FakeIosNative>();
+  QXiOSNative::Install(native);
+  QXAnalyticsAndroid android("app", "channel");
+  QXAnalyticsIos ios("app", "channel");
   AnalyticsDict dict{{"name", "Star \"Lu\"\n\\"}};
-  service.Event("skin_unlock", dict);
+  android.Event("skin_unlock", dict);
+  ios.Event("skin_unlock", dict);
+  ios.Event("clash", AnalyticsDict{{"deviceid", "x"}});  // repeats a header key: not sent
   ASSERT_EQ(proxy->tracked.size(), 1u);
-  EXPECT_EQ(proxy->tracked[0].first, "skin_unlock");
-  auto sent = json::parse(proxy->tracked[0].second);
-  EXPECT_EQ(sent["name"], "Star \"Lu\"\n\\");
-  EXPECT_EQ(sent.size(), 4u);
+  ASSERT_EQ(native->sent.size(), 1u);
+  for (auto& [id, text] : {proxy->tracked[0], std::pair{native->sent[0].first, native->sent[0].second.value_or("")}}) {
+    EXPECT_EQ(id, "skin_unlock");
+    auto sent = json::parse(text);
+    EXPECT_EQ(sent["name"], "Star \"Lu\"\n\\");
+    EXPECT_EQ(sent["deviceid"], rw::Device::deviceUniqueIdentifier());
+    EXPECT_EQ(sent.size(), 4u) << "the header and the parameter";
+  }
   QXWrapper::Reset();
   AndroidJava::UnregisterAll();
+  QXiOSNative::Install(nullptr);
 }
 
 }  // namespace

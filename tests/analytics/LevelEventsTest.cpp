@@ -3,6 +3,7 @@
 #include "AnalyticsFixture.h"
 #include "analytics/GameAllAnalytics.h"
 #include "analytics/OrvellStudiosSDK.h"
+#include "analytics/RecordingPublisherSdks.h"
 #include "data/GameData.h"
 #include "platform/time/Time.h"
 
@@ -55,6 +56,44 @@ TEST_F(LevelEventsTest, GameStartInitialisesTheSdksWithoutWritingTheAdjustToken)
   EXPECT_EQ(rw::Time::timeScale(), 0.0f);
   OrvellStudiosSDK::OnHideGame(true);
   EXPECT_EQ(rw::Time::timeScale(), 1.0f);
+}
+
+// The kit's "initialised" handler with Facebook already up, or failing to come up: either
+// way Adjust starts and the game goes on.
+TEST_F(LevelEventsTest, FacebookAlreadyUpOrFailingStillStartsAdjust) {
+  struct Facebook : FacebookSdk {
+    bool initialized = false, initSucceeds = false;
+    std::vector<std::string> calls;
+    bool IsInitialized() override { return initialized; }
+    void Init(std::function<void()> done, std::function<void(bool)>) override {
+      calls.push_back("Init");
+      initialized = initSucceeds;
+      done();
+    }
+    void ActivateApp() override { calls.push_back("ActivateApp"); }
+    void LogAppEvent(const std::string&, std::optional<float>, const AnalyticsDict&) override {}
+  };
+  struct Case {
+    bool initialized;
+    std::vector<std::string> calls;
+    int failures;  // "Failed to Initialize the Facebook SDK" lines
+  };
+  for (const Case& c : {Case{true, {"ActivateApp"}, 0}, Case{false, {"Init"}, 1}}) {
+    auto recording = std::make_shared<RecordingPublisherSdks>();
+    auto facebook = std::make_shared<Facebook>();
+    facebook->initialized = c.initialized;
+    PublisherSdks::Install(recording, recording, facebook, recording);
+    std::filesystem::remove(AnalyticsRecorder::File());
+    log().Clear();
+    OrvellStudiosSDK::OnGameStart();
+    EXPECT_EQ(facebook->calls, c.calls);
+    EXPECT_EQ(log().Count(rw::LogLevel::Info, "Failed to Initialize the Facebook SDK"), c.failures);
+    std::vector<std::string> sdks;
+    for (auto& l : Recorded()) sdks.push_back(l["sdk"].get<std::string>() + "." + l["call"].get<std::string>());
+    EXPECT_EQ(sdks, (std::vector<std::string>{"OrvellKit.AddInitialisedListener", "Adjust.Start",
+                                              "GameAnalytics.Initialize"}));
+  }
+  PublisherSdks::InstallDefaults();
 }
 
 TEST_F(LevelEventsTest, GameLevelEventsCarryTheLevelAndTheTimeTaken) {

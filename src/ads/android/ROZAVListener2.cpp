@@ -1,17 +1,25 @@
 #include "ads/android/ROZAVListener2.h"
 
+#include <utility>
+
 #include "ads/android/QXWrapper.h"
 #include "platform/log/Log.h"
 
 using namespace rw;
 
 namespace {
-void Trace(const char* callback) {
-  Log::Info(std::string(26, '*') + "-" + callback + "-" + std::string(23, '*'));
+// 26 stars, "-", the callback's name, "-", 23 stars. Appended piece by piece: GCC 12 warns
+// falsely on the same text built with chained operator+.
+std::string TraceLine(const char* callback) {
+  std::string line(26, '*');
+  line.append("-").append(callback).append("-").append(23, '*');
+  return line;
 }
+void Trace(const char* callback) { Log::Info(TraceLine(callback)); }
 void Trace(const char* callback, int code, const std::string& msg) {
-  Log::Info(std::string(26, '*') + "-" + callback + "-" + std::string(23, '*') +
-            " pCode = " + std::to_string(code) + ", pErrorMsg = " + msg);
+  std::string line = TraceLine(callback);
+  line.append(" pCode = ").append(std::to_string(code)).append(", pErrorMsg = ").append(msg);
+  Log::Info(line);
 }
 // Runs one slot of the callback holder, when the Android part has filled it.
 template <class Slot, class... A>
@@ -24,6 +32,11 @@ void Forward(Slot QXActionClass::*slot, A... args) {
 void ROZAVListener2::SetPendingReward(std::function<void(bool)> onDone) {
   std::lock_guard lock(mutex_);
   pendingReward_ = std::move(onDone);
+}
+
+std::function<void(bool)> ROZAVListener2::TakePendingReward() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(pendingReward_, nullptr);
 }
 
 void ROZAVListener2::onRequestBannerSuccess() { Trace("onRequestBannerSuccess"); }
@@ -78,6 +91,8 @@ void ROZAVListener2::onShowVideoSuccess() {
 }
 void ROZAVListener2::onShowVideoFailure(int c, const std::string& m) {
   Trace("onShowVideoFailure", c, m);
+  // No reward follows a failed show: the waiting caller hears "not earned" now.
+  if (auto onDone = TakePendingReward()) onDone(false);
   Forward(&QXActionClass::OnShowVideoFailed);
 }
 void ROZAVListener2::onShowVideoEnd() { Trace("onShowVideoEnd"); }
@@ -85,13 +100,7 @@ void ROZAVListener2::onVideoClick() { Trace("onVideoClick"); }
 
 void ROZAVListener2::onRewarded(bool reward) {
   Trace("onRewarded");
-  std::function<void(bool)> onDone;
-  {
-    // Taken, not copied: one show earns at most one outcome.
-    std::lock_guard lock(mutex_);
-    onDone = std::exchange(pendingReward_, nullptr);
-  }
-  if (onDone) onDone(reward);
+  if (auto onDone = TakePendingReward()) onDone(reward);
   QXWrapper::IsReward = reward;
   Log::Error(std::string("qx onRewarded ") + (reward ? "True" : "False"));
   Forward(&QXActionClass::OnRewarded, reward);

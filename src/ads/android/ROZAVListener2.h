@@ -9,7 +9,8 @@
 // slots in QXWrapper's callback holder. Runs on whatever thread the SDK calls from.
 class ROZAVListener2 : public QXProxyADListener {
  public:
-  // The completion callback of the rewarded show in progress; called once.
+  // The completion callback of the rewarded show in progress: called once, with the
+  // reward outcome or with false when the show fails.
   void SetPendingReward(std::function<void(bool)> onDone);
 
   void onRequestBannerSuccess() override;
@@ -36,6 +37,9 @@ class ROZAVListener2 : public QXProxyADListener {
   void onVideoClosed() override;
 
  private:
+  // Taken, not copied: one show earns at most one outcome.
+  std::function<void(bool)> TakePendingReward();
+
   std::mutex mutex_;
   std::function<void(bool)> pendingReward_;
 };

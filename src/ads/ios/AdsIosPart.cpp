@@ -139,6 +139,9 @@ void AdsIosPart::OnIntersitialShow(bool showSucess) {
   } else {
     SendAnalyticsEvent(3, true);
     TriggerShowResult(false);
+    // No close follows a failed show: end the caller's flow here, as a failed video does.
+    ExcuteInterStartCall();
+    ExcuteInterEndCall();
   }
 }
 
@@ -178,22 +181,28 @@ void AdsIosPart::OnRewardVedioPlayVideoStart() {
 void AdsIosPart::OnRewardVedioPlayVideoFail() {
   TriggerShowLoad(false);
   TriggerShowResult(false);
+  // No close follows a failure, so the waiting caller hears "not earned" now; left
+  // queued, it would take the outcome of the next caller's video.
+  AnswerOldestReward(false);
 }
 
 void AdsIosPart::OnRewardVedioClose(bool isPlayEnd) {
   TriggerShowLoad(false);
   TriggerShowResult(false);
-  if (!iosRewardQueue.empty()) {
-    AdsCallback<bool> cb = iosRewardQueue.front();
-    iosRewardQueue.pop_front();
-    cb(isPlayEnd);
-  }
+  AnswerOldestReward(isPlayEnd);
   if (!isPlayEnd) {
     TriggerEvent(Events::Event_AdsVideo_Close);
     return;
   }
   if (AdsPlayEvtPtr play = SendAnalyticsEvent(2, true)) OnAdVideoPlayEnd(play);
   AddPlayRewardCount();
+}
+
+void AdsIosPart::AnswerOldestReward(bool earned) {
+  if (iosRewardQueue.empty()) return;
+  AdsCallback<bool> cb = iosRewardQueue.front();
+  iosRewardQueue.pop_front();
+  cb(earned);
 }
 
 void AdsIosPart::OnBannerShow() {

@@ -56,6 +56,8 @@ class AdsIosPart : public AdsAbstractBase {
   void OnRewardVedioPlayVideoStart();
   void OnRewardVedioPlayVideoFail();
   void OnRewardVedioClose(bool isPlayEnd);
+  // Calls the oldest waiting result callback, if any.
+  void AnswerOldestReward(bool earned);
   void OnBannerShow();
 
   std::vector<std::function<void()>> unsubscribe_;
