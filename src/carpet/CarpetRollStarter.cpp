@@ -27,7 +27,10 @@ void CarpetRollStarter::Start() {
 
 bool CarpetRollStarter::LevelStarted() {
   PlayerController* star = star_.get();
-  return star && star->movePart && star->movePart->CanMove;
+  PlayerMovePart* steering = star ? star->movePart.get() : nullptr;
+  // The start tap switches her steering on and its release leaves it waiting for the next
+  // press (ClickStart), both in that same frame, before this behaviour updates.
+  return steering && (steering->CanMove || steering->ClickStart);
 }
 
 void CarpetRollStarter::Update() {

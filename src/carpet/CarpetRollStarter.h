@@ -8,7 +8,7 @@
 
 // Lays a rolled carpet at the head of the runway: winds `Roll` up to `WoundBones` bones
 // while the level waits, holds it, and unrolls it ahead of the star once her level has
-// started (the star's steering is switched on by the level start).
+// started (the level start arms the star's steering).
 class CarpetRollStarter : public rw::Behaviour {
  public:
   rw::Ref<DynamicRollVerticles> Roll;

@@ -46,12 +46,26 @@ TEST_F(CarpetInPlay, RollWaitsWoundThenUnrollsAheadOfTheStar) {
   EXPECT_FALSE(roll->IsAdd || roll->IsExpand);
   EXPECT_EQ(roll->BoneList().size(), bones);
 
+  // The start tap alone sets it going. The start button's click comes with the finger's
+  // release, which leaves her standing, waiting for the next press.
+  Script({{0, 0, "down", 225, 200}, {1, 0, "up", 225, 200}, {20, 0, "down", 225, 300}});
+  Step();
   StartLevel();
-  Script({{0, 0, "down", 225, 300}});
+  Step();
   EXPECT_TRUE(starter->unrolling());
+  EXPECT_TRUE(roll->IsExpand);
   Transform* rt = roll->transform();
-  const float starZ = Star()->transform()->position().z;
-  ASSERT_TRUE(StepUntil([&] { return roll->expandIndex < 0; }, 600));
+  Transform* star = Star()->transform();
+  const float starZ = star->position().z;
+  // She walks from the next press on; the rolled-up part (around the tip) stays ahead of her.
+  int frames = 0;
+  while (roll->expandIndex >= 0 && frames < 600) {
+    Step();
+    ++frames;
+    ASSERT_LT(star->position().z + 0.5f, rt->TransformPoint(roll->BoneList().front()).z) << "frame " << frames;
+  }
+  ASSERT_LT(roll->expandIndex, 0);
+  EXPECT_GT(star->position().z, starZ);  // she did walk meanwhile
   Step();
   // Flat along the runway from the base, tip about 0.4 per segment out (in the roll's scale).
   const Vector3 base = rt->TransformPoint(roll->BoneList().back());

@@ -71,6 +71,17 @@ void main() {
 }
 )";
 
+// Lit by each face's own normal, taken from how its position changes across the screen,
+// for meshes that carry no normals; both sides shade as seen from the camera.
+const char* kFacetedFragment = R"(
+uniform vec4 _Color;
+void main() {
+  vec3 n = normalize(cross(dFdx(v_WorldPos), dFdy(v_WorldPos)));
+  if (dot(n, u_CameraPos.xyz - v_WorldPos) < 0.0) n = -n;
+  o_Color = vec4(Shade(_Color.rgb, n), _Color.a);
+}
+)";
+
 // Shows the mesh up to the local height _ShowScale, with a glowing band at the cut.
 const char* kRevealFragment = R"(
 uniform vec4 _Color;
@@ -158,6 +169,10 @@ std::map<std::string, std::shared_ptr<Shader>> MakeBuiltins() {
                   kGeometryQueue);
   lit->defaultFloats["_Glossiness"] = 0.35f;
   add(lit);
+  auto faceted = Make("Lit/Faceted", std::string(kLitFunctions) + kFacetedFragment, BlendMode::Opaque,
+                       CullMode::Off, true, kGeometryQueue);
+  faceted->defaultFloats["_Glossiness"] = 0.35f;
+  add(faceted);
   auto reveal = Make("Custom/Reveal", std::string(kLitFunctions) + kRevealFragment, BlendMode::Opaque,
                      CullMode::Off, true, kGeometryQueue);
   reveal->defaultFloats = {{"_Glossiness", 0.35f}, {"_ShowScale", 1000.0f}, {"_EdgeWidth", 0.06f}};
