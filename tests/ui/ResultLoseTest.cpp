@@ -42,6 +42,8 @@ TEST_F(ResultLoseTest, AWinPaysScoreTimesMultiplierAtOnceAndCountsItUpOverASecon
   ASSERT_NE(panel, nullptr);
   panel->AddEventListener("event_update_Coin", [&](const std::any&) { ++coinEvents; });
   EXPECT_EQ(ToDecimalString(GameData::CoinCount()), "360") << "credited when the panel opens";
+  ASSERT_TRUE(panel->curCoins && panel->curCoins->coinText);
+  EXPECT_EQ(panel->curCoins->coinText->text(), "360") << "the counter the coins fly to shows the new balance";
   EXPECT_EQ(FlyingCoins().size(), 8u);
   Seconds(0.5f);
   int shown = std::stoi(panel->CoinText->text());
@@ -97,10 +99,13 @@ TEST_F(ResultLoseTest, RestartDeletesTheLosePanelSwapsToTheStartPanelThenReloads
   world().CreateGameObject("LevelManager")->AddComponent<LevelManager>();
   UILoadingPanel::Ins->OnClose();  // its cover would take the tap
   ui->OpenOne(UIPanelEnum::UIMainPanel);
+  GameData::UpdateCoin(75);
   ui->OpenPanel(UIPanelEnum::UILosePanel, {});
   Step(2);
   auto* lose = dynamic_cast<UILosePanel*>(ui->GetPanelTrans(UIPanelEnum::UILosePanel));
   ASSERT_NE(lose, nullptr);
+  ASSERT_TRUE(lose->curCoins && lose->curCoins->coinText);
+  EXPECT_EQ(lose->curCoins->coinText->text(), "75") << "the counter shows the balance";
   Seconds(1);  // the panel's animation has run
 
   // Reloading the level queues a loading step; each entry notes whether that has happened.

@@ -61,7 +61,8 @@ TEST_F(SettingsSliderTest, SwitchesWriteTheStoreAndSwapTheirIcons) {
   EXPECT_FALSE(set->setGroupGo->activeSelf());
   // The in-game panel's group shows the stored state when it opens.
   ui->OpenPanel(UIPanelEnum::UIMainPanel, {});
-  EXPECT_EQ(SpriteOf(main()->setGroup->shakeGo.get()), "icon_shock") << "refreshed only by its owner's OnOpen";
+  EXPECT_EQ(SpriteOf(main()->setGroup->shakeGo.get()), "icon_noshock") << "switched off on the start panel";
+  EXPECT_EQ(SpriteOf(main()->setGroup->soundGo.get()), "icon_sound");
 }
 
 TEST_F(SettingsSliderTest, PanelTextsShowTheLevel) {

@@ -34,6 +34,27 @@ void UILoadingPanel::OnInit() {
   SetAlpha(whiteImg.get(), 0);
 }
 
+// The bar can sit still while a scene loads; a breathing "LOADING..." shows the game has
+// not hung. It breathes only while the panel is shown.
+void UILoadingPanel::OnEnable() {
+  UIBase::OnEnable();
+  Graphic* g = TipGraphic();
+  if (!g) return;
+  DOTween::Kill(g);
+  SetAlpha(g, 1);
+  DOFade(g, 0.35f, 0.6f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true).SetLink(this);
+}
+
+void UILoadingPanel::OnDisable() {
+  if (Graphic* g = TipGraphic()) DOTween::Kill(g);
+  UIBase::OnDisable();
+}
+
+Graphic* UILoadingPanel::TipGraphic() {
+  Transform* tip = transform()->Find("Slider/Tip");
+  return tip ? tip->gameObject()->GetComponent<Graphic>() : nullptr;
+}
+
 void UILoadingPanel::OnDestroy() {
   if (Ins.get() == this) Ins = nullptr;
   UIBase::OnDestroy();

@@ -23,6 +23,8 @@ class UILoadingPanel : public UIBase {
   bool isExcuteEnd = true;
 
   void OnInit() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   // Queues a step that moves the bar to `value` (0 to 1).
   void SetProgress(float value);
@@ -30,6 +32,7 @@ class UILoadingPanel : public UIBase {
   void SetProgress(int state);
 
  private:
+  rw::Graphic* TipGraphic();
   void RunStep(float value);
   void StepEnd();
   void StartNext();

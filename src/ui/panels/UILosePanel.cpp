@@ -13,6 +13,7 @@ void UILosePanel::OnInit() {
   if (GameObject* coins = UIFind::FindGo(transform(), "Coins")) {
     auto* c = coins->GetComponent<UICoins>();
     curCoins = c ? c : coins->AddComponent<UICoins>();
+    curCoins->OnInit();  // shows the balance, as on the result panel
   }
   nameImg = UIFind::FindImage(transform(), "Name");
   restartBtn = UIFind::FindGo(transform(), "Button");
@@ -24,6 +25,7 @@ void UILosePanel::OnInit() {
 
 void UILosePanel::OnOpen(const UIObjs& objs) {
   UIBase::OnOpen(objs);
+  if (curCoins) curCoins->OnOpen(objs);
   if (aniCommon) aniCommon->PlayForward(nullptr);
 }
 

@@ -57,6 +57,8 @@ void UIMainPanel::OnLoadSucess(const std::string& pName, GameObject* go, const U
 void UIMainPanel::OnOpen(const UIObjs& objs) {
   UIBase::OnOpen(objs);
   if (aniCommon) aniCommon->PlayForward(nullptr);
+  // Its switches may have changed on the start panel; the icons are refreshed on every opening.
+  if (setGroup) setGroup->OnOpen(objs);
   if (curCoins) curCoins->OnOpen(objs);
   if (slider) slider->OnOpen(objs);
 }

@@ -28,6 +28,8 @@ void UIResultPanel::OnInit() {
   if (GameObject* coins = UIFind::FindGo(transform(), "Coins")) {
     auto* c = coins->GetComponent<UICoins>();
     curCoins = c ? c : coins->AddComponent<UICoins>();
+    // The landing spot for the flying coins also shows the balance: an empty counter reads as broken.
+    curCoins->OnInit();
   }
   sucessImg = UIFind::FindImage(transform(), "Sucess");
   nextBtn = UIFind::FindGo(transform(), "NextButton");
@@ -45,6 +47,7 @@ void UIResultPanel::OnInit() {
 
 void UIResultPanel::OnOpen(const UIObjs& objs) {
   UIBase::OnOpen(objs);
+  if (curCoins) curCoins->OnOpen(objs);
   int score = 0, mul = 0;
   if (objs.size() == 2 && IntOf(objs[0], score) && IntOf(objs[1], mul) && mul >= 1) {
     int payout = score * mul;
