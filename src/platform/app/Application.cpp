@@ -128,7 +128,9 @@ int Application::Start() {
           !std::getenv("WAYLAND_DISPLAY"))
         why = "no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
       if (why.empty()) why = std::string("this build cannot open a ") + ModeName(options_.mode) + " display";
-      Fatal(why + ". Run with --offscreen to render without a window, or --headless to play without rendering.");
+      if (why.find("--offscreen") == std::string::npos)
+        why += ". Run with --offscreen to render without a window, or --headless to play without rendering";
+      Fatal(why + ".");
       endedBy_ = "no display";
       return kExitCannotStart;
     }

@@ -20,8 +20,9 @@ struct State {
   std::vector<uint64_t> owners;  // per mixer channel: the token that played last
 };
 
+// Never destroyed: clips cached in static stores are freed at exit and still ask it.
 State& S() {
-  static State s;
+  static State& s = *new State;
   return s;
 }
 

@@ -25,6 +25,26 @@ const bool registered = [] {
   Resources::RegisterLoader<Font>({".font.json"}, [](const std::filesystem::path& f, const std::string& p) {
     return Font::LoadAlias(f, p);
   });
+  // A scene naming a missing image or material draws magenta rather than plain white.
+  Resources::RegisterStandIn<Texture2D>([] { return Texture2D::Placeholder(); });
+  Resources::RegisterStandIn<Sprite>([] {
+    static const auto sprite = [] {
+      auto tex = Texture2D::Placeholder();
+      auto s = Sprite::Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())));
+      s->name = "placeholder";
+      return s;
+    }();
+    return sprite;
+  });
+  Resources::RegisterStandIn<Material>([] {
+    static const auto mat = [] {
+      auto m = std::make_shared<Material>();
+      m->name = "placeholder";
+      m->SetMainTexture(Texture2D::Placeholder());
+      return m;
+    }();
+    return mat;
+  });
   return true;
 }();
 

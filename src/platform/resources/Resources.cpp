@@ -29,6 +29,7 @@ struct LoaderEntry {
 
 struct Store {
   std::map<std::type_index, LoaderEntry> loaders;
+  std::map<std::type_index, std::function<std::shared_ptr<void>()>> standIns;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
   fs::path cacheRoot;  // the root the cache was filled from
 };
@@ -137,6 +138,16 @@ void Resources::RegisterErased(std::type_index type, std::vector<std::string> ex
   for (auto& e : extensions)
     if (!e.empty() && e.front() != '.') e.insert(e.begin(), '.');
   TheStore().loaders[type] = {ReadableTypeName(type), std::move(extensions), std::move(loader)};
+}
+
+void Resources::RegisterErasedStandIn(std::type_index type, std::function<std::shared_ptr<void>()> make) {
+  TheStore().standIns[type] = std::move(make);
+}
+
+std::shared_ptr<void> Resources::StandIn(std::type_index type) {
+  const Store& s = TheStore();
+  auto it = s.standIns.find(type);
+  return it == s.standIns.end() ? nullptr : it->second();
 }
 
 bool Resources::HasLoader(std::type_index type) { return TheStore().loaders.count(type) > 0; }

@@ -57,6 +57,14 @@ class Resources {
     return true;
   }
 
+  // What a scene or prefab field naming a missing asset of the type gets instead of
+  // null, so that the fault shows on screen (the magenta texture). None by default.
+  template <class T>
+  static bool RegisterStandIn(std::function<std::shared_ptr<T>()> make) {
+    RegisterErasedStandIn(typeid(T), [make = std::move(make)] { return std::static_pointer_cast<void>(make()); });
+    return true;
+  }
+
   // Type-erased forms (the scene loader's asset fields).
   static std::shared_ptr<void> Load(std::type_index type, std::string_view path);
   // Like Load, but says what went wrong in `why` instead of logging it.
@@ -64,6 +72,9 @@ class Resources {
   static std::vector<std::shared_ptr<void>> LoadAll(std::type_index type, std::string_view folder);
   static bool HasLoader(std::type_index type);
   static void RegisterErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader);
+  static void RegisterErasedStandIn(std::type_index type, std::function<std::shared_ptr<void>()> make);
+  // Null for types without a stand-in.
+  static std::shared_ptr<void> StandIn(std::type_index type);
 
   // <packaged>/Resources.
   static std::filesystem::path Root();

@@ -79,9 +79,10 @@ Object* SceneFileReader::ResolveRef(std::string_view ref) {
 
 std::shared_ptr<void> SceneFileReader::LoadAsset(std::type_index type, std::string_view path) {
   std::string why;
-  auto asset = Resources::TryLoad(type, path, why);
-  if (!asset) FieldError(why);
-  return asset;
+  if (auto asset = Resources::TryLoad(type, path, why)) return asset;
+  auto standIn = Resources::StandIn(type);
+  FieldError(standIn ? why + "; showing the placeholder" : why);
+  return standIn;
 }
 
 GameObject* SceneFileReader::CreateObject(const std::string& name, Transform* parent, Scene* scene) {

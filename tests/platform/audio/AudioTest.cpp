@@ -97,6 +97,19 @@ TEST_F(AudioTest, MissingOrCorruptClipIsNamedInTheLogAndStaysSilent) {
   EXPECT_FALSE(s->isPlaying());
 }
 
+// The resource cache outlives the mixer's own state at exit; the last clips must
+// still be freed cleanly then (the sanitizer build catches a stale access).
+TEST_F(AudioTest, AClipStillCachedAndPlayingAtExitIsFreedCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        AudioDevice::Play(Resources::Load<AudioClip>("Sounds/beep")->ChunkFor(1), true, 1);
+        std::filesystem::remove_all(dataDir());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(AudioTest, PlayingEndsAfterTheClipLengthOverPitchInUnscaledTime) {
   auto clip = Resources::Load<AudioClip>("Sounds/beep");
   ASSERT_TRUE(clip);

@@ -1,5 +1,10 @@
 #pragma once
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/render/Display.h"
 #include "platform/render/Screen.h"
@@ -16,7 +21,10 @@ class OffscreenTest : public TestWorld {
     available_ = Display::Open(DisplayMode::Offscreen, 450, 800, &why);
     if (!available_) skipReason_ = why;
   }
-  static void TearDownTestSuite() { Display::Close(); }
+  static void TearDownTestSuite() {
+    PinGlDriver();
+    Display::Close();
+  }
   void SetUp() override {
     if (!available_) GTEST_SKIP() << "no offscreen GL: " << skipReason_;
     TestWorld::SetUp();
@@ -26,6 +34,21 @@ class OffscreenTest : public TestWorld {
   static std::array<int, 4> PixelAt(const ImagePixels& img, int x, int y) {
     const uint8_t* p = &img.rgba[(static_cast<size_t>(img.height - 1 - y) * img.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
+  }
+  // Keeps the GL driver mapped after the display closes: Mesa never frees a few one-time
+  // allocations, and once its driver is unloaded the sanitizer build reports them as leaks.
+  static void PinGlDriver() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+          std::string name = info->dlpi_name ? info->dlpi_name : "";
+          if (name.find("_dri.so") != std::string::npos ||
+              name.find("libgallium") != std::string::npos)
+            static_cast<std::vector<std::string>*>(out)->push_back(name);
+          return 0;
+        },
+        &drivers);
+    for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }
   inline static bool available_ = false;
   inline static std::string skipReason_;

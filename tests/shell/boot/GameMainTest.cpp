@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BorvaneSDK.h"
 #include "data/BasicConfigMgr.h"
 #include "data/GameData.h"
 #include "data/LanguageMgr.h"
@@ -66,6 +67,7 @@ class Boot : public test::TestWorld {
 };
 
 TEST_F(Boot, GameMainBuildsTheShellAndHandsOverWhenTheTablesHaveLoaded) {
+  BorvaneSDK::OnInit();  // the start-up hook the executable runs before the boot scene
   GameMain* main = LoadBootScene();
   ASSERT_NE(main, nullptr);
   ASSERT_NE(main->gameLogic, nullptr);
@@ -94,7 +96,7 @@ TEST_F(Boot, GameMainBuildsTheShellAndHandsOverWhenTheTablesHaveLoaded) {
   // The single-mode load kept the shell, the UI root and its camera.
   Step(5);
   EXPECT_EQ(GameObject::Find("GameMain"), root);
-  for (const char* name : {"UIRoot", "UICamera", "LevelManager", "AudioManager", "InputManager"})
+  for (const char* name : {"UIRoot", "UICamera", "LevelManager", "AudioManager", "InputManager", "BorvaneSDK"})
     EXPECT_NE(GameObject::Find(name), nullptr) << name;
 
   // The scheduler's pass is running on the routine runner.
