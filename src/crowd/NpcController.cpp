@@ -13,7 +13,9 @@
 #include "platform/tween/DOVirtual.h"
 #include "platform/tween/TransformTweens.h"
 #include "runway/PlayerController.h"
+#include "services/AudioManager.h"
 #include "services/EventExtension.h"
+#include "services/GameSounds.h"
 #include "ui/UIHelper.h"
 
 using namespace rw;
@@ -96,7 +98,8 @@ void NpcController::Update() {
         tr->SetEulerAngles(star ? star->transform()->eulerAngles() : tr->eulerAngles());
         tr->SetPosition(slot->position());
       }
-    } else {
+    } else if (Vector3::Distance(tr->position(), p->position()) <= Radius) {
+      // The turned forward is only needed once she is inside the circle.
       Vector3 forward = Quaternion::AngleAxis(-45, Vector3::up()) * tr->forward();
       int r = IsInSector(tr->position(), Radius, p->position(), forward);
       if (r >= 1) Check(r);
@@ -105,10 +108,18 @@ void NpcController::Update() {
   Transform* hud = hudTr.get();
   if (hud && star) {
     Transform* root = star->transform();
-    if (Vector3::Dot(root->forward(), root->position() - tr->position()) < 0 && star->PCamera) {
-      hud->LookAt(star->PCamera->transform()->position());
-      Vector3 e = hud->localEulerAngles();
-      hud->SetLocalEulerAngles({e.x, e.y + 180, e.z});
+    // A follower walks behind her in the camera's view, so its label keeps facing the
+    // camera too; otherwise it would show its back after the first corner.
+    bool ahead = Vector3::Dot(root->forward(), root->position() - tr->position()) < 0;
+    if ((ahead || IsInFollow) && star->PCamera) {
+      // Look at the camera, then half a turn about the fan's up axis (local yaw + 180),
+      // composed into one rotation.
+      Vector3 toCamera = star->PCamera->transform()->position() - hud->position();
+      if (toCamera.sqrMagnitude() >= 1e-10f) {
+        Quaternion parent = hud->parent() ? hud->parent()->rotation() : Quaternion::identity();
+        hud->SetRotation(parent * Quaternion::AngleAxis(180, Vector3::up()) * Quaternion::Inverse(parent) *
+                         Quaternion::LookRotation(toCamera));
+      }
     }
   }
 }
@@ -138,6 +149,7 @@ void NpcController::SetFollowIndex(int index, Transform* followTr) {
     if (!self) return;
     self->IsInHit = false;
     self->IsInFollow = true;
+    AudioManager::Play(GameSounds::kFanWin);
     self->CheckCount += 1;
   });
 }
@@ -188,6 +200,7 @@ Routine NpcController::CheckResult(int result, bool isPlayer) {
     co_await WaitForSeconds(1);
     UIHelper::SpawnWorldTextTip(transform()->position(), "+" + std::to_string(AddCharmValue));
     if (star) star->UpdateCharm(AddCharmValue);
+    AudioManager::Play(GameSounds::kFanWin);
     HideLabel();
     if (!(star && star->IsRun)) {
       co_await WaitForSeconds(0.5f);
@@ -225,6 +238,7 @@ Routine NpcController::OnHit() {
   if (!star) co_return;
   if (star->CurAni) star->CurAni->SetTrigger("hitback");
   star->UpdateCharm(-MinusCharmValue);
+  AudioManager::Play(GameSounds::kFanLose);
   if (star->CharmValue <= 0) {
     co_await WaitForSeconds(1.5f);
     co_return;

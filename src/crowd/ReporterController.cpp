@@ -3,6 +3,8 @@
 #include "platform/math/Random.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/TransformTweens.h"
+#include "services/AudioManager.h"
+#include "services/GameSounds.h"
 #include "services/Pools.h"
 
 using namespace rw;
@@ -50,6 +52,7 @@ Routine ReporterController::PlayEft() {
     ft->SetLocalRotation(Quaternion::identity());
     ft->SetLocalScale(Vector3::one());
     ft->SetLocalPosition(EftVec);
+    AudioManager::Play(GameSounds::kFlash);
     co_await WaitForSeconds(Random::Range(0.8f, 2.0f));
     if (GameObject* g = held.get()) Pools::Despawn(g);
   }

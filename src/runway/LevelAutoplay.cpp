@@ -20,6 +20,9 @@ using namespace rw;
 
 namespace {
 constexpr float kLookAhead = 9;
+constexpr float kFanGap = 0.8f;  // inside a fan's watch circle and well off its front quadrant
+constexpr float kReach = 2.6f;   // the widest she steers for something she wants
+constexpr float kAvoid = 1.8f;
 constexpr int kStartDelay = 40;    // frames on the start panel before tapping start
 constexpr int kResultDelay = 120;  // frames on the result or lose panel before tapping its button
 
@@ -38,21 +41,24 @@ float LevelAutoplay::WantedOffset(const PlayerController& star) {
   const Transform* root = star.transform();
   const Vector3 pos = root->position(), fwd = root->forward(), right = root->right();
   float best = kLookAhead, wanted = 0;
-  auto consider = [&](Vector3 at, float lateralGoal, bool avoid) {
+  // `reach`: the lateral gap to keep from what she goes for (a fan ignores her while she
+  // passes in front of it, so she brushes past its side); avoided things are passed
+  // kAvoid units off the centre line on the other side.
+  auto consider = [&](Vector3 at, float reach, bool avoid) {
     Vector3 d = at - pos;
     float ahead = Vector3::Dot(d, fwd);
     if (ahead < -0.5f || ahead > best) return;
     float side = Vector3::Dot(d, right);
     best = ahead;
-    wanted = avoid ? (side > 0 ? -lateralGoal : lateralGoal) : std::clamp(side, -lateralGoal, lateralGoal);
+    wanted = avoid ? (side > 0 ? -kAvoid : kAvoid) : std::clamp(side - std::copysign(reach, side), -kReach, kReach);
   };
   for (NpcController* npc : FindObjectsOfType<NpcController>()) {
     if (npc->CheckCount != 0 || npc->IsInHit) continue;
     bool good = npc->IsFriendly || star.CharmValue > npc->CharmValue;
-    consider(npc->transform()->position(), good ? 1.6f : 1.8f, !good);
+    consider(npc->transform()->position(), kFanGap, !good);
   }
   for (ColliderEntity* e : FindObjectsOfType<ColliderEntity>())
-    consider(e->transform()->position(), e->Value > 0 ? 1.6f : 1.8f, e->Value <= 0);
+    consider(e->transform()->position(), 0, e->Value <= 0);
   return wanted;
 }
 

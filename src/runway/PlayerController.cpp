@@ -16,7 +16,9 @@
 #include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
 #include "runway/VectorHelper.h"
+#include "services/AudioManager.h"
 #include "services/EventExtension.h"
+#include "services/GameSounds.h"
 #include "services/VibrationManager.h"
 #include "shell/Events.h"
 #include "shell/LevelManager.h"
@@ -183,6 +185,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
   entity->OnDelete();
   int v = entity->Value;
   UIHelper::SpawnWorldTextTip(entity->transform()->position(), v > 0 ? "+" + std::to_string(v) : std::to_string(v));
+  AudioManager::Play(v > 0 ? GameSounds::kPickupGood : GameSounds::kPickupBad);
   UpdateCharm(v);
 }
 

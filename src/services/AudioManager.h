@@ -29,6 +29,10 @@ class AudioManager : public BaseEvent {
   void OnDestroy() override;
 
   void PlayAudio(const std::string& audioId);
+  // PlayAudio on the running manager; nothing before start-up has made one.
+  static void Play(const std::string& audioId) {
+    if (AudioManager* a = Instance.get()) a->PlayAudio(audioId);
+  }
   void StopAudio(const std::string& audioId, bool isComplete = false);
   void StopAll();
   void UpdateSound(int type);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas/RectTransform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Instantiate.h"
@@ -28,11 +29,7 @@ RW_COMPONENT(Pools, Behaviour, f) {
   f.Field("cullExcessObjectsInterval", &Pools::cullExcessObjectsInterval);
 }
 
-bool Pools::IsUiRect(const GameObject* go) {
-  for (auto& c : go->components())
-    if (c->TypeName() == "RectTransform") return true;
-  return false;
-}
+bool Pools::IsUiRect(const GameObject* go) { return go->GetComponent<RectTransform>() != nullptr; }
 
 namespace {
 void PutUnder(GameObject* go, Transform* parent) {

@@ -8,6 +8,7 @@
 #include "runway/InputManager.h"
 #include "services/AssetManager.h"
 #include "services/AudioManager.h"
+#include "services/GameSounds.h"
 #include "shell/IEnumeratorTool.h"
 #include "shell/LevelManager.h"
 #include "shell/Logger.h"
@@ -47,6 +48,8 @@ void GameLogic::OnConfigLoadEnd() {
   if (LevelManager* levels = levelManager.get()) levels->OnInit();
   if (UIManager* ui = uiManager.get()) ui->OnDataLoadEnd();
   Vsdk::Analytics::GameAnalytics::OnLoadSucess();
+  // Music from the start, not only after an advert (a desktop game shows none).
+  AudioManager::Play(GameSounds::kMusic);
 }
 
 void GameLogic::OnAppPause(bool pause) {

@@ -23,6 +23,11 @@ std::string Coins() { return ToDecimalString(GameData::CoinCount()); }
 void OpenPanel(UIPanelEnum panel, const UIObjs& objs = {}) {
   if (UIManager* ui = UIManager::Instance.get()) ui->OpenPanel(panel, objs);
 }
+// A level that cannot be played keeps the player on the start panel, out of the game.
+void BackToStartPanel() {
+  if (UIManager* ui = UIManager::Instance.get()) ui->ClosePanel(UIPanelEnum::UIMainPanel);
+  OpenPanel(UIPanelEnum::UIStartPanel);
+}
 void LoadingProgress(float value) {
   if (UILoadingPanel* p = UILoadingPanel::Ins.get()) p->SetProgress(value);
 }
@@ -146,8 +151,7 @@ void LevelManager::InitPlayer() {
                                             {"outcome", "playing"}, {"charm", Player ? Player->CharmValue : 0},
                                             {"multiplier", 0}, {"coins", "0"}});
   hasReport_ = true;
-  // A level that cannot be played leaves the player on the start panel rather than in it.
-  if (!playable_) OpenPanel(UIPanelEnum::UIStartPanel);
+  if (!playable_) BackToStartPanel();
 }
 
 void LevelManager::UpdateReport(const char* outcome) {
@@ -165,6 +169,7 @@ void LevelManager::StartLevel() {
   PlayerController* star = Player.get();
   if (!playable_ || !star) {
     Log::Error("LevelManager: the level in play cannot be started");
+    BackToStartPanel();  // the start tap has just swapped it for the in-game panel
     return;
   }
   resultId = 0;

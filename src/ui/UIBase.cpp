@@ -8,6 +8,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "services/AssetManager.h"
 #include "services/AudioManager.h"
+#include "services/GameSounds.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIButtonEffect.h"
 #include "ui/UIManager.h"
@@ -27,9 +28,7 @@ void UIBase::OnDelete(bool openNew) {
   if (UIManager* m = UIManager::Instance.get()) m->DeletePanel(static_cast<UIPanelEnum>(PanelEnum), openNew);
 }
 
-void UIBase::OnPlayAudio(const std::string& audioId) {
-  if (AudioManager* a = AudioManager::Instance.get()) a->PlayAudio(audioId);
-}
+void UIBase::OnPlayAudio(const std::string& audioId) { AudioManager::Play(audioId); }
 
 void UIBase::OnStopAudio(const std::string& audioId) {
   if (AudioManager* a = AudioManager::Instance.get()) a->StopAudio(audioId, false);
@@ -44,7 +43,8 @@ void UIBase::Setlayer(int layer) { transform()->SetSiblingIndex(layer); }
 void UIBase::AddClickEvent(GameObject* go, GoCall clickCall, bool isAni, bool isChild) {
   EventTriggerListener* l = EventTriggerListener::Get(go);
   if (!l) return;
-  l->onClick = [clickCall](GameObject* g) {
+  l->onClick = [clickCall, isAni](GameObject* g) {
+    if (isAni) AudioManager::Play(GameSounds::kTap);  // buttons that press in also click
     if (clickCall) clickCall(g);
   };
   if (!isAni) return;

@@ -22,6 +22,8 @@
 #include "platform/tween/DOVirtual.h"
 #include "platform/tween/RenderTweens.h"
 #include "platform/tween/TransformTweens.h"
+#include "services/AudioManager.h"
+#include "services/GameSounds.h"
 #include "services/Pools.h"
 #include "services/VibrationManager.h"
 #include "ui/AtlasManager.h"
@@ -103,6 +105,7 @@ void BreakUp(const char* pool, Vector3 start, std::function<Vector3()> destinati
       Despawn(ref);
       if (last && endCall) endCall();
       VibrationManager::Vibrate(kVibrateMs);
+      AudioManager::Play(GameSounds::kCoin);
     });
   }
 }
@@ -159,6 +162,7 @@ void UIHelper::SpawnBreakUpUICoin(Vector3 startWorldPoint, Vector3 end, int coun
       Despawn(ref);
       if (last && endCall) endCall();
       VibrationManager::Vibrate(kVibrateMs);
+      AudioManager::Play(GameSounds::kCoin);
     });
   }
 }

@@ -1,40 +1,28 @@
 // The whole game from the boot scene, played by the autoplay bot through the interface.
 #include <gtest/gtest.h>
 
-#include "data/BasicConfigMgr.h"
-#include "data/LanguageMgr.h"
-#include "data/MusicDataMgr.h"
+#include <set>
+#include <string>
+
 #include "platform/app/AppOptions.h"
 #include "platform/app/RunReport.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "runway/LevelAutoplay.h"
-#include "support/TestWorld.h"
+#include "services/AudioManager.h"
+#include "services/GameSounds.h"
+#include "support/FreshInstall.h"
 #include "ui/UIManager.h"
 
 using namespace rw;
 
 namespace {
 
-class Autoplay : public test::TestWorld {
+class Autoplay : public test::FreshInstall {
  protected:
   void SetUp() override {
-    TestWorld::SetUp();
-    DataPaths::SetPackagedDir(std::filesystem::path(RW_BUILD_DIR) / "assets");
-    DataPaths::SetWritableDir(dataDir());
-    PlayerPrefs::Open(dataDir() / "prefs.sqlite");
-    BasicConfigMgr::data.reset();
-    LanguageMgr::data.reset();
-    MusicDataMgr::data.reset();
+    FreshInstall::SetUp();
     Screen::SetSize(450, 800);
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    PlayerPrefs::Close();
-    DataPaths::SetPackagedDir({});
-    DataPaths::SetWritableDir({});
   }
 };
 
@@ -47,9 +35,13 @@ TEST_F(Autoplay, TheBotTapsThroughBothLevelsToAWinAndRoundAgain) {
   ASSERT_TRUE(bot.OnStart(options));
   const size_t first = RunReport::Get().levelCount();
   SceneManager::LoadScene(0);
+  std::set<std::string> heard;  // every sound id that had a player at the end of a frame
   for (int f = 0; f < 8000 && RunReport::Get().levelCount() < first + 3; ++f) {
     bot.BeforeFrame(f);
     Step(1, 1.0f / 60);
+    if (AudioManager* audio = AudioManager::Instance.get())
+      for (const auto& [id, source] : audio->allSources)
+        if (source) heard.insert(id);
   }
   ASSERT_GE(RunReport::Get().levelCount(), first + 3);
   for (size_t i = first; i < first + 2; ++i) {
@@ -65,6 +57,9 @@ TEST_F(Autoplay, TheBotTapsThroughBothLevelsToAWinAndRoundAgain) {
   ASSERT_NE(ui, nullptr);
   EXPECT_FALSE(ui->IsPanelActive(UIPanelEnum::UIResultPanel));
   EXPECT_EQ(log().Count(LogLevel::Error) + log().Count(LogLevel::Exception), 0);
+  for (const char* id : {GameSounds::kMusic, GameSounds::kTap, GameSounds::kPickupGood, GameSounds::kFanWin,
+                         GameSounds::kCoin, GameSounds::kWin, GameSounds::kFlash})
+    EXPECT_TRUE(heard.contains(id)) << "sound " << id;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "LevelFixture.h"
 #include "platform/core/World.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/SceneManager.h"
 #include "ui/UIManager.h"
+#include "ui/panels/UIStartPanel.h"
 
 using namespace rw;
 
@@ -74,6 +77,36 @@ TEST_F(BadLevel, MissingPiecesAreNamedInOneLineAndTheStartPanelComesBack) {
     Step(60);
     EXPECT_FALSE(manager_->IsComplete());
   }
+}
+
+TEST_F(BadLevel, InTheWholeGameABadLevelLeavesThePlayerOnTheStartPanel) {
+  Screen::SetSize(450, 800);
+  SceneManager::LoadScene(0);
+  ASSERT_TRUE(StepUntil([&] { return LevelManager::Ins && LevelManager::Ins->Player; }, 600));
+  manager_ = LevelManager::Ins.get();
+  UIManager* ui = UIManager::Instance.get();
+  ASSERT_NE(ui, nullptr);
+  Step(60);
+  // The start tap: in play, the start panel gives way to the in-game panel.
+  auto* start = dynamic_cast<UIStartPanel*>(ui->GetPanelTrans(UIPanelEnum::UIStartPanel));
+  ASSERT_NE(start, nullptr);
+  start->OnClickStart(nullptr);
+  Step(30);
+  ASSERT_FALSE(ui->IsPanelActive(UIPanelEnum::UIStartPanel));
+  log().Clear();
+  LoadSceneFile(Variant("NoStagePoint", [](nlohmann::json& o) { Remove(o, "Stage"); }));
+  Step(30);
+  EXPECT_EQ(log().Count(LogLevel::Error, "cannot be played"), 1);
+  EXPECT_TRUE(ui->IsPanelActive(UIPanelEnum::UIStartPanel));
+  EXPECT_FALSE(ui->IsPanelActive(UIPanelEnum::UIMainPanel));
+  // Tapping start there is refused in one line, nothing moves, and the start panel stays.
+  start->OnClickStart(nullptr);
+  Step(60);
+  EXPECT_EQ(log().Count(LogLevel::Error, "cannot be started"), 1);
+  EXPECT_TRUE(ui->IsPanelActive(UIPanelEnum::UIStartPanel));
+  EXPECT_FALSE(ui->IsPanelActive(UIPanelEnum::UIMainPanel));
+  EXPECT_FALSE(manager_->IsComplete());
+  EXPECT_EQ(log().Count(LogLevel::Exception), 0);
 }
 
 TEST_F(BadLevel, CornerThatIsNotARightAngleIsReportedAndCutStraight) {

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "LevelFixture.h"
+#include "crowd/NpcController.h"
+#include "platform/core/World.h"
 #include "data/GameData.h"
 #include "platform/app/RunReport.h"
 #include "platform/scene/SceneManager.h"
@@ -114,6 +116,22 @@ TEST_F(LevelFlow, HoldingThroughLevel01WinsAndSavesTheLevel) {
   EXPECT_EQ(r["charm"], star->CharmValue);
   EXPECT_EQ(r["multiplier"], star->CharmValue / star->ShowCharm);
   EXPECT_EQ(r["coins"], "0");  // nothing paid yet: the result panel pays
+  // The centre line passes every fan outside its watch circle.
+  for (NpcController* npc : FindObjectsOfType<NpcController>()) {
+    EXPECT_EQ(npc->CheckCount, 0) << npc->gameObject()->name();
+    EXPECT_FALSE(npc->IsInHit) << npc->gameObject()->name();
+  }
+}
+
+TEST_F(LevelFlow, SteeringToAFansSideReachesIt) {
+  Boot();
+  manager_->StartLevel();
+  // One wide drag to the right edge of the runway, then hold.
+  Script({{0, 0, "down", 225, 300}, {1, 0, "move", 325, 300}});
+  PlayerController* star = Star();
+  ASSERT_TRUE(StepUntil([&] { return !star->FollowNpcs.empty(); }, 300));
+  EXPECT_EQ(star->FollowNpcs[0]->gameObject()->name(), "Friend00");
+  EXPECT_LT(star->transform()->position().z, 9.0f);  // she met it from its side, before passing it
 }
 
 }  // namespace

@@ -101,11 +101,15 @@ struct Confrontation {
   int starCharm, fanCharm;
   int charmAfter;
   Vector3 pulledTo;      // where her steering part ends up
-  float turn;            // her model's yaw during the reaction (the fan's heading, or 0)
+  float turn;            // her model's yaw during the reaction: 0, or about the fan's heading
+                         // relative to hers
   float charmAt;         // seconds from the contact to the charm change
   float endAt;           // seconds from the contact to the end of the reaction
   bool walksOn;          // input is given back (finger held: she walks on at once)
 };
+
+// Names the case in test listings (its bytes would hold a pointer and padding).
+void PrintTo(const Confrontation& c, std::ostream* os) { *os << c.name; }
 
 class Confrontations : public StarPlay, public ::testing::WithParamInterface<Confrontation> {};
 
@@ -116,11 +120,17 @@ TEST_P(Confrontations, PullSideAndTimingFollowTheOutcome) {
   HoldToWalk();
   ASSERT_TRUE(StepUntil([&] { return fan->IsInHit; }, 400));
   const float contact = Time::time();
+  // She turns exactly to the fan's heading, taken from the heading she has at the contact.
+  const float heading = Root()->eulerAngles().y;
+  const float exactTurn = c.turn ? std::remainder(c.fanYaw - heading, 360.0f) : 0;
+  EXPECT_NEAR(exactTurn, c.turn, 1.5f);
   EXPECT_FALSE(Star()->CanInput);
   EXPECT_FALSE(Star()->PathMove->isMoving);
 
   float charmAt = -1, turn = 0;
+  Vector3 beforeReset;
   ASSERT_TRUE(StepUntil([&] {
+    if (fan->CheckCount == 0) beforeReset = Model()->position();
     if (charmAt < 0 && Star()->CharmValue != c.starCharm) charmAt = Time::time() - contact;
     float yaw = std::remainder(Star()->CurAni->transform()->localEulerAngles().y, 360.0f);
     if (std::fabs(yaw) > std::fabs(turn)) turn = yaw;
@@ -131,10 +141,12 @@ TEST_P(Confrontations, PullSideAndTimingFollowTheOutcome) {
   // Each wait ends on a frame boundary (0.02 s frames).
   EXPECT_NEAR(charmAt, c.charmAt, 0.08f);
   EXPECT_NEAR(endAt, c.endAt, 0.1f);
-  EXPECT_NEAR(turn, c.turn, 0.5f);
+  EXPECT_NEAR(turn, exactTurn, 0.05f);
   Vector3 p = Model()->position();
   EXPECT_NEAR(p.x, c.pulledTo.x, 0.05f);
   EXPECT_NEAR(p.z, c.pulledTo.z, 0.05f);
+  // Her root takes over the pull without moving her, whichever way the leg runs.
+  EXPECT_LT(Vector3::Distance(p, beforeReset), 1e-3f);
 
   EXPECT_EQ(Star()->CanInput, c.walksOn);
   EXPECT_EQ(manager_->IsComplete(), !c.walksOn);  // a knock-down to 0 is a loss
@@ -161,6 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
         // and, with the finger still down, walks on without the pose.
         Confrontation{"StrongerStarFromBehindPushesTheFanOver", {0.8f, 0, 8}, 30, 20, 10, 27, {-0.2f, 0, 6.268f},
                       30, 1.25f, 1.25f, true},
+        // On the second leg (heading +x) the pull along the runway moves onto her root
+        // along its heading, so she stays where the fan put her there too.
+        Confrontation{"EqualCharmOnTheSidewaysLeg", {8, 0, 24.5f}, 180, 10, 10, 6, {6, 0, 24.5f}, 0, 0.15f, 3.483f,
+                      true},
+        Confrontation{"StrongerStarOnTheSidewaysLeg", {8, 0, 24.8f}, 120, 20, 10, 27, {6.268f, 0, 25.8f}, 30, 1.25f,
+                      1.25f, true},
         // A knock-down to exactly 0 ends after 1.5 s without getting up; she has lost.
         Confrontation{"KnockDownToExactlyZeroLoses", {-0.5f, 0, 8}, 90, 4, 10, 0, {-0.5f, 0, 6}, 0, 0.15f, 1.65f,
                       false}),
@@ -215,6 +233,11 @@ TEST_F(StarPlay, FriendlyFanRunsToItsSlotAndFollowsThroughTheCorner) {
   }
   EXPECT_LT(worst, 1e-3f);
   EXPECT_NEAR(turned, 90, 1.0f);  // she went round the corner, the fan with her
+  // Its label still turns its face (the -z side) to the camera, seen from above.
+  ASSERT_TRUE(fan->hudTr);
+  Vector3 toCamera = Star()->PCamera->transform()->position() - fan->hudTr->position(), facing = fan->hudTr->forward();
+  toCamera.y = facing.y = 0;
+  EXPECT_LT(Vector3::Dot(facing.normalized(), toCamera.normalized()), -0.99f);
 }
 
 TEST_F(StarPlay, SixthFriendForAFiveSlotFormationStaysPut) {

@@ -1,6 +1,7 @@
 #include "ui/panels/UILosePanel.h"
 
 #include "platform/serialize/TypeRegistry.h"
+#include "services/GameSounds.h"
 #include "shell/LevelManager.h"
 #include "ui/UIFind.h"
 #include "ui/UIManager.h"
@@ -25,6 +26,7 @@ void UILosePanel::OnInit() {
 
 void UILosePanel::OnOpen(const UIObjs& objs) {
   UIBase::OnOpen(objs);
+  OnPlayAudio(GameSounds::kLose);
   if (curCoins) curCoins->OnOpen(objs);
   if (aniCommon) aniCommon->PlayForward(nullptr);
 }

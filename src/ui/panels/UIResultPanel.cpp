@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/DOTween.h"
+#include "services/GameSounds.h"
 #include "shell/LevelManager.h"
 #include "ui/UIFind.h"
 #include "ui/UIHelper.h"
@@ -47,6 +48,7 @@ void UIResultPanel::OnInit() {
 
 void UIResultPanel::OnOpen(const UIObjs& objs) {
   UIBase::OnOpen(objs);
+  OnPlayAudio(GameSounds::kWin);
   if (curCoins) curCoins->OnOpen(objs);
   int score = 0, mul = 0;
   if (objs.size() == 2 && IntOf(objs[0], score) && IntOf(objs[1], mul) && mul >= 1) {

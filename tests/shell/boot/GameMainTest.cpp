@@ -17,7 +17,7 @@
 #include "shell/IEnumeratorTool.h"
 #include "shell/LevelManager.h"
 #include "shell/TimeManager.h"
-#include "support/TestWorld.h"
+#include "support/FreshInstall.h"
 #include "ui/UIManager.h"
 
 using namespace rw;
@@ -25,24 +25,8 @@ using namespace rw;
 namespace {
 
 // Boots the real boot scene (build index 0) from the build's packaged folder.
-class Boot : public test::TestWorld {
+class Boot : public test::FreshInstall {
  protected:
-  void SetUp() override {
-    TestWorld::SetUp();
-    DataPaths::SetPackagedDir(std::filesystem::path(RW_BUILD_DIR) / "assets");
-    DataPaths::SetWritableDir(dataDir());
-    PlayerPrefs::Open(dataDir() / "prefs.sqlite");
-    BasicConfigMgr::data.reset();
-    LanguageMgr::data.reset();
-    MusicDataMgr::data.reset();
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    PlayerPrefs::Close();
-    DataPaths::SetPackagedDir({});
-    DataPaths::SetWritableDir({});
-  }
-
   GameMain* LoadBootScene() {
     SceneManager::LoadScene(0);
     StepUntil([] { return GameObject::Find("GameMain") != nullptr; }, 10);
