@@ -28,53 +28,68 @@ RW_COMPONENT(Canvas, Behaviour, f) { CanvasFields::Add(f); }
 
 namespace {
 
-std::vector<Canvas*> LiveRoots() {
-  std::vector<Canvas*> r;
+void LiveRoots(std::vector<Canvas*>& r) {
+  r.clear();
   for (Canvas* c : Registry<Canvas>::All())
     if (c->enabled() && IsLive(c) && c->isRootCanvas()) r.push_back(c);
-  return r;
 }
 
-void SortBySortingOrder(std::vector<Canvas*>& v) {
-  std::stable_sort(v.begin(), v.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+// Sorts `v` by (sortingOrder, `depth`) keeping the given order on ties. A plain sort
+// over kept keys: the stable sort would take a scratch buffer every frame.
+template <class Depth>
+void SortCanvases(std::vector<Canvas*>& v, Depth depth) {
+  struct Keyed {
+    int sortingOrder;
+    float depth;
+    int order;
+    Canvas* canvas;
+  };
+  static std::vector<Keyed> keyed;
+  keyed.clear();
+  for (size_t i = 0; i < v.size(); ++i) keyed.push_back({v[i]->sortingOrder(), depth(v[i]), static_cast<int>(i), v[i]});
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.order < b.order;
+  });
+  for (size_t i = 0; i < v.size(); ++i) v[i] = keyed[i].canvas;
 }
 
 // Canvases one camera draws: its camera canvases and the world-space ones it sees,
 // world-space ones far to near.
-std::vector<Canvas*> CanvasesOf(const Camera& cam, const std::vector<Canvas*>& roots) {
-  std::vector<Canvas*> r;
+void CanvasesOf(const Camera& cam, const std::vector<Canvas*>& roots, std::vector<Canvas*>& r) {
+  r.clear();
   for (Canvas* c : roots)
     if ((c->renderMode() == RenderMode::WorldSpace && cam.Sees(c->gameObject()->layer())) ||
         (c->renderMode() == RenderMode::ScreenSpaceCamera && c->renderCamera() == &cam))
       r.push_back(c);
   Vector3 eye = cam.transform()->position(), fwd = cam.transform()->forward();
-  std::stable_sort(r.begin(), r.end(), [&](Canvas* a, Canvas* b) {
-    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-    return Vector3::Dot(a->transform()->position() - eye, fwd) > Vector3::Dot(b->transform()->position() - eye, fwd);
-  });
-  return r;
+  SortCanvases(r, [&](Canvas* c) { return -Vector3::Dot(c->transform()->position() - eye, fwd); });
 }
 
-std::vector<Canvas*> Overlays(const std::vector<Canvas*>& roots) {
-  std::vector<Canvas*> r;
+void Overlays(const std::vector<Canvas*>& roots, std::vector<Canvas*>& r) {
+  r.clear();
   for (Canvas* c : roots)
     if (c->renderMode() != RenderMode::WorldSpace && !c->renderCamera()) r.push_back(c);
-  SortBySortingOrder(r);
-  return r;
+  SortCanvases(r, [](Canvas*) { return 0.0f; });
 }
 
 void CanvasPass(RenderPassStage stage, RenderContext& ctx) {
-  std::vector<Canvas*> roots = LiveRoots();
+  // Rendering runs on the main thread only; kept lists spare a frame its allocations.
+  static std::vector<Canvas*> roots, drawn;
+  LiveRoots(roots);
   switch (stage) {
     case RenderPassStage::BeforeCameras:
       for (Canvas* c : roots) c->UpdateLayout();
-      break;
+      return;
     case RenderPassStage::AfterCamera:
-      for (Canvas* c : CanvasesOf(*ctx.camera, roots)) c->Draw(ctx.backend, c->renderMode() == RenderMode::WorldSpace);
-      break;
+      CanvasesOf(*ctx.camera, roots, drawn);
+      for (Canvas* c : drawn) c->Draw(ctx.backend, c->renderMode() == RenderMode::WorldSpace);
+      return;
     case RenderPassStage::Overlay:
-      for (Canvas* c : Overlays(roots)) c->Draw(ctx.backend, false);
-      break;
+      Overlays(roots, drawn);
+      for (Canvas* c : drawn) c->Draw(ctx.backend, false);
+      return;
   }
 }
 
@@ -92,8 +107,8 @@ void LayoutTree(Transform* t) {
 void CollectGraphics(const Transform* t, std::vector<Graphic*>& out) {
   const GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
-  for (Graphic* g : go->GetComponents<Graphic>())
-    if (g->enabled()) out.push_back(g);
+  for (const auto& c : go->components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->destroyPending() && g->enabled()) out.push_back(g);
   for (Transform* c : t->children()) CollectGraphics(c, out);
 }
 
@@ -178,44 +193,44 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 
 void Canvas::Draw(RenderBackend& backend, bool depthTest) {
   const float ppu = renderMode_ == RenderMode::WorldSpace ? dynamicPixelsPerUnit_ : scaleFactor();
-  std::vector<Vector3> pos;
-  std::vector<Vector2> uv;
-  std::vector<Color> col;
-  std::vector<int> idx;
+  pos_.clear();
+  uv_.clear();
+  col_.clear();
+  idx_.clear();
   batches_.clear();
-  VertexHelper vh;
-  for (Graphic* g : GraphicsInDrawOrder()) {
-    vh.Clear();
-    g->PopulateMesh(vh, ppu);
-    for (MeshEffect* e : g->gameObject()->GetComponents<MeshEffect>())
-      if (e->enabled()) e->ModifyMesh(vh);
-    if (vh.vertices.empty()) continue;
+  graphics_.clear();
+  CollectGraphics(transform(), graphics_);
+  for (Graphic* g : graphics_) {
+    vh_.Clear();
+    g->PopulateMesh(vh_, ppu);
+    for (const auto& c : g->gameObject()->components())
+      if (auto* e = dynamic_cast<MeshEffect*>(c.get()); e && !c->destroyPending() && e->enabled()) e->ModifyMesh(vh_);
+    if (vh_.vertices.empty()) continue;
     const float alpha = CanvasGroup::EffectiveAlpha(g->transform());
     const Matrix4x4& m = g->transform()->localToWorldMatrix();
     const Material* mat = &g->materialForRendering();
-    auto tex = g->mainTexture();
+    const auto& tex = g->mainTexture();
     if (batches_.empty() || batches_.back().material != mat || batches_.back().texture != tex)
-      batches_.push_back({mat, tex, static_cast<int>(idx.size()), 0});
-    for (size_t q = 0; q + 3 < vh.vertices.size(); q += 4) {
-      int b = static_cast<int>(pos.size());
+      batches_.push_back({mat, tex, static_cast<int>(idx_.size()), 0});
+    for (size_t q = 0; q + 3 < vh_.vertices.size(); q += 4) {
+      int b = static_cast<int>(pos_.size());
       for (int k = 0; k < 4; ++k) {
-        const UIVertex& v = vh.vertices[q + k];
-        pos.push_back(m.MultiplyPoint3x4(v.position));
-        uv.push_back(v.uv);
+        const UIVertex& v = vh_.vertices[q + k];
+        pos_.push_back(m.MultiplyPoint3x4(v.position));
+        uv_.push_back(v.uv);
         Color c = v.color;
         c.a *= alpha;
-        col.push_back(c);
+        col_.push_back(c);
       }
-      idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+      idx_.insert(idx_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
       batches_.back().indexCount += 6;
     }
   }
-  if (idx.empty()) return;
-  mesh_.Clear();
-  mesh_.SetVertices(std::move(pos));
-  mesh_.SetUVs(std::move(uv));
-  mesh_.SetColors(std::move(col));
-  mesh_.SetTriangles(std::move(idx));
+  if (idx_.empty()) return;
+  mesh_.AssignVertices(pos_);
+  mesh_.AssignUVs(uv_);
+  mesh_.AssignColors(col_);
+  mesh_.AssignTriangles(idx_);
   for (const Batch& b : batches_) {
     // Materials are drawn at once, so the batch's texture can go straight into them.
     const_cast<Material*>(b.material)->SetMainTexture(b.texture);
@@ -230,12 +245,15 @@ void Canvas::Draw(RenderBackend& backend, bool depthTest) {
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
-  std::vector<Canvas*> roots = LiveRoots();
-  std::vector<Canvas*> out;
-  for (Camera* cam : Camera::allCameras())
-    for (Canvas* c : CanvasesOf(*cam, roots))
+  std::vector<Canvas*> roots, some, out;
+  LiveRoots(roots);
+  for (Camera* cam : Camera::allCameras()) {
+    CanvasesOf(*cam, roots, some);
+    for (Canvas* c : some)
       if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-  for (Canvas* c : Overlays(roots)) out.push_back(c);
+  }
+  Overlays(roots, some);
+  out.insert(out.end(), some.begin(), some.end());
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/canvas/VertexHelper.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
@@ -74,6 +75,13 @@ class Canvas : public Behaviour {
 
   Mesh mesh_;
   std::vector<Batch> batches_;
+  // Scratch of Draw, kept so a canvas redrawn every frame allocates nothing once warm.
+  std::vector<Graphic*> graphics_;
+  VertexHelper vh_;
+  std::vector<Vector3> pos_;
+  std::vector<Vector2> uv_;
+  std::vector<Color> col_;
+  std::vector<int> idx_;
 };
 
 }  // namespace rw

@@ -1,5 +1,7 @@
 #include "platform/canvas/Shadow.h"
 
+#include <algorithm>
+
 #include "platform/canvas/Outline.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -14,31 +16,29 @@ struct ShadowFields {
 RW_COMPONENT(Shadow, MeshEffect, f) { ShadowFields::Add(f); }
 RW_COMPONENT(Outline, Shadow, f) {}
 
-void Shadow::AddCopy(const std::vector<UIVertex>& source, Vector2 offset, std::vector<UIVertex>& out) const {
-  for (UIVertex v : source) {
-    v.position.x += offset.x;
-    v.position.y += offset.y;
-    float a = v.color.a * effectColor_.a;
-    v.color = effectColor_;
-    v.color.a = a;
-    out.push_back(v);
-  }
+void Shadow::PrependCopies(VertexHelper& vh, std::initializer_list<Vector2> offsets) const {
+  std::vector<UIVertex>& v = vh.vertices;
+  const size_t n = v.size(), k = offsets.size();
+  v.resize(n * (k + 1));
+  std::copy_backward(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), v.end());
+  size_t at = 0;
+  for (Vector2 o : offsets)
+    for (size_t i = 0; i < n; ++i) {
+      UIVertex c = v[k * n + i];
+      c.position.x += o.x;
+      c.position.y += o.y;
+      const float a = c.color.a * effectColor_.a;
+      c.color = effectColor_;
+      c.color.a = a;
+      v[at++] = c;
+    }
 }
 
-void Shadow::ModifyMesh(VertexHelper& vh) {
-  std::vector<UIVertex> out;
-  AddCopy(vh.vertices, effectDistance_, out);
-  out.insert(out.end(), vh.vertices.begin(), vh.vertices.end());
-  vh.vertices = std::move(out);
-}
+void Shadow::ModifyMesh(VertexHelper& vh) { PrependCopies(vh, {effectDistance_}); }
 
 void Outline::ModifyMesh(VertexHelper& vh) {
-  std::vector<UIVertex> out;
   const Vector2 d = effectDistance_;
-  for (Vector2 o : {Vector2{d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, d.y}, Vector2{-d.x, -d.y}})
-    AddCopy(vh.vertices, o, out);
-  out.insert(out.end(), vh.vertices.begin(), vh.vertices.end());
-  vh.vertices = std::move(out);
+  PrependCopies(vh, {Vector2{d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, d.y}, Vector2{-d.x, -d.y}});
 }
 
 }  // namespace rw

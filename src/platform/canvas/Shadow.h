@@ -1,4 +1,6 @@
 #pragma once
+#include <initializer_list>
+
 #include "platform/canvas/MeshEffect.h"
 #include "platform/math/Color.h"
 
@@ -16,8 +18,9 @@ class Shadow : public MeshEffect {
 
  protected:
   friend struct ShadowFields;
-  // Prepends a tinted copy of `source` moved by the offset.
-  void AddCopy(const std::vector<UIVertex>& source, Vector2 offset, std::vector<UIVertex>& out) const;
+  // Puts a tinted copy of the vertices per offset before them (so the copies draw
+  // beneath), in place: a helper reused every frame keeps its storage.
+  void PrependCopies(VertexHelper& vh, std::initializer_list<Vector2> offsets) const;
   Color effectColor_{0, 0, 0, 0.5f};
   Vector2 effectDistance_{1, -1};
 };

@@ -57,7 +57,12 @@ void Text::PopulateMesh(VertexHelper& vh, float ppu) {
   }
   Rect r = rt->rect();
   float wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap ? r.width : 0;
-  image_ = TextCache::Get(text_, Settings(ppu, wrap));
+  const TextSettings settings = Settings(ppu, wrap);
+  if (!image_ || imageText_ != text_ || !(imageSettings_ == settings)) {
+    image_ = TextCache::Get(text_, settings);
+    imageText_ = text_;
+    imageSettings_ = settings;
+  }
   if (!image_->texture) return;
   float w = image_->width / ppu, h = image_->height / ppu;
   Vector2 a = AnchorPoint(alignment_);

@@ -59,6 +59,9 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
   std::shared_ptr<TextImage> image_;
+  // What image_ shows, so an unchanged text skips even the cache lookup and its key.
+  std::string imageText_;
+  TextSettings imageSettings_;
 };
 
 }  // namespace rw

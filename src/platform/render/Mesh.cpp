@@ -36,6 +36,16 @@ void Mesh::AssignVertices(const std::vector<Vector3>& v) {
   Touch();
 }
 
+void Mesh::AssignUVs(const std::vector<Vector2>& uv) {
+  uv_.assign(uv.begin(), uv.end());
+  Touch();
+}
+
+void Mesh::AssignColors(const std::vector<Color>& c) {
+  colors_.assign(c.begin(), c.end());
+  Touch();
+}
+
 void Mesh::AssignTriangles(const std::vector<int>& t) {
   triangles_.assign(t.begin(), t.end());
   DropBadTriangles();

@@ -35,6 +35,8 @@ class Mesh : public GpuBacked {
   // Copies into the mesh's own storage, so a mesh rebuilt every frame allocates nothing
   // once its buffers are large enough.
   void AssignVertices(const std::vector<Vector3>& v);
+  void AssignUVs(const std::vector<Vector2>& uv);
+  void AssignColors(const std::vector<Color>& c);
   void AssignTriangles(const std::vector<int>& t);
   void Clear();
   void RecalculateNormals();

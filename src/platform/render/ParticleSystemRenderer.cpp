@@ -18,15 +18,14 @@ void ParticleSystemRenderer::Collect(const Camera& camera, std::vector<RenderIte
   const bool local = ps->simulationSpace() == ParticleSpace::Local;
   const Matrix4x4& toWorld = transform()->localToWorldMatrix();
   const Vector3 right = camera.transform()->right() * 0.5f, up = camera.transform()->up() * 0.5f;
-  std::vector<Vector3> v;
-  std::vector<Vector2> uv;
-  std::vector<Color> c;
-  std::vector<int> t;
-  const size_t n = ps->particles().size();
-  v.reserve(n * 4);
-  uv.reserve(n * 4);
-  c.reserve(n * 4);
-  t.reserve(n * 6);
+  auto& v = v_;
+  auto& uv = uv_;
+  auto& c = c_;
+  auto& t = t_;
+  v.clear();
+  uv.clear();
+  c.clear();
+  t.clear();
   for (const Particle& p : ps->particles()) {
     Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
     Vector3 r = right * p.size, u = up * p.size;
@@ -36,10 +35,10 @@ void ParticleSystemRenderer::Collect(const Camera& camera, std::vector<RenderIte
     c.insert(c.end(), {p.color, p.color, p.color, p.color});
     t.insert(t.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
   }
-  mesh_.SetVertices(std::move(v));
-  mesh_.SetUVs(std::move(uv));
-  mesh_.SetColors(std::move(c));
-  mesh_.SetTriangles(std::move(t));
+  mesh_.AssignVertices(v);
+  mesh_.AssignUVs(uv);
+  mesh_.AssignColors(c);
+  mesh_.AssignTriangles(t);
   const Material* mat = material_.get();
   if (!mat) {
     defaultMaterial_.SetMainTexture(ps->texture() ? ps->texture() : ParticleSystem::DefaultTexture());

@@ -12,6 +12,11 @@ class ParticleSystemRenderer : public Renderer {
 
  private:
   Mesh mesh_;
+  // Scratch of Collect, kept so a burst redrawn every frame allocates nothing once warm.
+  std::vector<Vector3> v_;
+  std::vector<Vector2> uv_;
+  std::vector<Color> c_;
+  std::vector<int> t_;
   Material defaultMaterial_;
 };
 

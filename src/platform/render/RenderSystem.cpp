@@ -94,16 +94,20 @@ void RenderSystem::DrawCamera(Camera& cam, RenderBackend& backend) {
   for (Renderer* rd : Registry<Renderer>::All())
     if (rd->enabled() && IsLive(rd) && cam.Sees(rd->gameObject()->layer())) rd->Collect(cam, items_);
 
-  auto split = std::stable_partition(items_.begin(), items_.end(),
-                                     [](const RenderItem& i) { return i.queue < kTransparentQueue; });
-  std::stable_sort(items_.begin(), split, [](const RenderItem& a, const RenderItem& b) {
+  // Ties fall back to collection order, so the plain sorts (which need no scratch
+  // buffer, unlike the stable ones) give a fixed order.
+  for (size_t i = 0; i < items_.size(); ++i) items_[i].order = static_cast<int>(i);
+  auto split = std::partition(items_.begin(), items_.end(), [](const RenderItem& i) { return i.queue < kTransparentQueue; });
+  std::sort(items_.begin(), split, [](const RenderItem& a, const RenderItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    return a.distance < b.distance;
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.order < b.order;
   });
-  std::stable_sort(split, items_.end(), [](const RenderItem& a, const RenderItem& b) {
+  std::sort(split, items_.end(), [](const RenderItem& a, const RenderItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.order < b.order;
   });
   for (auto& it : items_) backend.Draw(it.draw);
 

@@ -16,6 +16,7 @@ struct RenderItem {
   int queue = kGeometryQueue;
   int sortingOrder = 0;
   float distance = 0;  // from the camera, along its forward axis
+  int order = 0;       // collection order, the last tie-break
 };
 
 // Base of everything drawn in the 3D passes. Renderers share their material until

@@ -17,6 +17,7 @@ struct TextSettings {
   float wrapWidth = 0;  // pixels; 0 means no wrapping
   float lineSpacing = 1;
   TextAlignment alignment = TextAlignment::Left;
+  bool operator==(const TextSettings&) const = default;
 };
 
 // A rasterised block of text: white glyphs with coverage in alpha, tinted when drawn.
