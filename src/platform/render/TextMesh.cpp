@@ -34,11 +34,18 @@ void TextMesh::Collect(const Camera& camera, std::vector<RenderItem>& out) {
   s.style = fontStyle_;
   s.lineSpacing = lineSpacing_;
   s.alignment = alignment_;
-  auto img = TextCache::Get(text_, s);
+  // An unchanged text keeps its image without the cache lookup and its key.
+  if (!image_ || text_ != imageText_ || !(s == imageSettings_)) {
+    imageText_ = text_;
+    imageSettings_ = s;
+    image_ = TextCache::Get(text_, s);
+    quadStale_ = true;
+  }
+  const TextImage* img = image_.get();
   if (!img->texture) return;
   const float unitsPerPx = characterSize_ * size * 0.1f / rasterPx;
-  if (img != image_ || color_ != builtColor_ || anchor_ != builtAnchor_ || unitsPerPx != builtScale_) {
-    image_ = img;
+  if (quadStale_ || color_ != builtColor_ || anchor_ != builtAnchor_ || unitsPerPx != builtScale_) {
+    quadStale_ = false;
     builtColor_ = color_;
     builtAnchor_ = anchor_;
     builtScale_ = unitsPerPx;

@@ -50,6 +50,9 @@ class TextMesh : public Renderer {
   Color color_ = Color::white();
 
   std::shared_ptr<TextImage> image_;
+  std::string imageText_;  // what image_ shows, with imageSettings_
+  TextSettings imageSettings_;
+  bool quadStale_ = true;
   Mesh quad_;
   Material textMaterial_;
   Color builtColor_;
