@@ -230,8 +230,10 @@ void InputSystem::BeginFrame() {
   }
 
   // Once one event of a finger, button or key waits, the later ones wait behind it.
-  std::deque<Event> later;
-  std::vector<std::pair<Kind, int>> waiting;
+  std::deque<Event>& later = later_;
+  std::vector<std::pair<Kind, int>>& waiting = waiting_;
+  later.clear();
+  waiting.clear();
   for (const Event& e : pending_) {
     bool blocked = std::find(waiting.begin(), waiting.end(), std::make_pair(e.kind, e.code)) !=
                    waiting.end();

@@ -90,6 +90,9 @@ class InputSystem : public WorldService {
 
   int hook_ = 0;
   std::deque<Event> pending_;
+  // Scratch of the frame's event pass, kept so a frame allocates nothing.
+  std::deque<Event> later_;
+  std::vector<std::pair<Kind, int>> waiting_;
   std::vector<Touch> touches_;
   std::vector<Vector2> framePositions_;  // per touch, where it was when the frame began
   Vector2 pointer_;
