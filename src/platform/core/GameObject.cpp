@@ -49,7 +49,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;  // the subtree below keeps its state
   // Flags first for the whole subtree, so hooks see a consistent hierarchy.
-  std::vector<GameObject*> changed;
+  World& w = World::Current();
+  ScratchLists<GameObject*>::Lease changed(w.activationChanges());
   struct Walk {
     static void Run(GameObject* g, bool parentOn, std::vector<GameObject*>& out) {
       bool on = parentOn && g->activeSelf_;
@@ -59,9 +60,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
       for (Transform* c : g->transform_->children()) Run(c->gameObject(), on, out);
     }
   };
-  Walk::Run(this, parentActive, changed);
-  World& w = World::Current();
-  for (GameObject* g : changed) w.OnActiveChanged(g, now);
+  Walk::Run(this, parentActive, *changed);
+  for (GameObject* g : *changed) w.OnActiveChanged(g, now);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

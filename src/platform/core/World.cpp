@@ -295,10 +295,10 @@ void World::OnActiveChanged(GameObject* go, bool nowActive) {
     return;
   }
   // Hooks may destroy components: walk by index over a stable snapshot of refs.
-  std::vector<Ref<Behaviour>> list;
+  ScratchLists<Ref<Behaviour>>::Lease list(activationLists_);
   for (auto& c : go->components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
-  for (auto& r : list) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list->emplace_back(b);
+  for (auto& r : *list) {
     Behaviour* b = r.get();
     if (!b) continue;
     if (nowActive) {

@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScratchLists.h"
 #include "platform/routines/RoutineScheduler.h"
 
 namespace rw {
@@ -97,6 +98,7 @@ class World {
   // Internal, for GameObject and Behaviour.
   void OnComponentAdded(Component* c);
   void OnActiveChanged(GameObject* go, bool nowActive);
+  ScratchLists<GameObject*>& activationChanges() { return changedLists_; }
   void OnBehaviourEnabledChanged(Behaviour* b);
   void OnBehaviourFreed(Behaviour* b);
   bool inCreationBatch() const { return batchDepth_ > 0; }
@@ -133,6 +135,8 @@ class World {
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Behaviour*> batchQueue_;
   int batchDepth_ = 0;
+  ScratchLists<Ref<Behaviour>> activationLists_;
+  ScratchLists<GameObject*> changedLists_;
 
   struct PendingDestroy {
     Object* obj;
