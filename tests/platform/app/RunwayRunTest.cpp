@@ -156,6 +156,10 @@ TEST_F(RunwayRunTest, WindowModeWithoutADisplayPointsToOffscreen) {
 TEST_F(RunwayRunTest, WindowModeOnAVirtualDisplayOpensTheSizeAskedAndTakesScreenshots) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   wrapper_ = {"xvfb-run", "-a", "-s", "-screen 0 640x960x24"};
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa's X11 driver leaks once at process exit, in frames without symbols to suppress.
+  wrapper_.insert(wrapper_.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0"});
+#endif
   const std::string gallery = (fs::path(RW_BUILD_DIR) / "assets/Scenes/dev/Gallery.scene.json").string();
   const fs::path first = dir_ / "first.png", second = dir_ / "second.png";
   RunResult r = Run({"--size", "360x640", "--fixed-dt", "0.02", "--frames", "8", "--scene", gallery, "--screenshot",
