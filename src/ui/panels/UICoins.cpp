@@ -7,6 +7,15 @@
 
 RW_COMPONENT(UICoins, UIBase, f) {}
 
+UICoins* UICoins::SetUpOn(rw::Transform* panel) {
+  rw::GameObject* coins = UIFind::FindGo(panel, "Coins");
+  if (!coins) return nullptr;
+  UICoins* c = coins->GetComponent<UICoins>();
+  if (!c) c = coins->AddComponent<UICoins>();
+  c->OnInit();
+  return c;
+}
+
 void UICoins::OnInit() {
   coinText = UIFind::FindText(transform(), "UIText");
   AddEventListener(Events::Event_Update_Coin, [this](const std::any& d) { OnCoinUpdate(d); });

@@ -10,6 +10,10 @@ class UICoins : public UIBase {
  public:
   rw::Ref<UIText> coinText;
 
+  // The counter on the panel's child "Coins" (taken or added there), initialised;
+  // none when the child is missing (the lookup logs it).
+  static UICoins* SetUpOn(rw::Transform* panel);
+
   void OnInit() override;
   void OnOpen(const UIObjs& objs) override;
   void OnCoinUpdate(const std::any& data);

@@ -11,11 +11,7 @@ using namespace rw;
 RW_COMPONENT(UILosePanel, UIBase, f) {}
 
 void UILosePanel::OnInit() {
-  if (GameObject* coins = UIFind::FindGo(transform(), "Coins")) {
-    auto* c = coins->GetComponent<UICoins>();
-    curCoins = c ? c : coins->AddComponent<UICoins>();
-    curCoins->OnInit();  // shows the balance, as on the result panel
-  }
+  curCoins = UICoins::SetUpOn(transform());  // shows the balance, as on the result panel
   nameImg = UIFind::FindImage(transform(), "Name");
   restartBtn = UIFind::FindGo(transform(), "Button");
   restartBtnText = UIFind::FindText(transform(), "Button/UIText");

@@ -22,17 +22,9 @@ void UIMainPanel::OnInit() {
   curlevelText = UIFind::FindText(transform(), "UIText_Level");
   aniCommon = GetComponent<UIAniCommon>();
   if (aniCommon) aniCommon->OnInit();
-  if (GameObject* sets = UIFind::FindGo(transform(), "Sets")) {
-    auto* g = sets->GetComponent<UISetGroup>();
-    setGroup = g ? g : sets->AddComponent<UISetGroup>();
-    setGroup->OnInit(0, nullptr);
-  }
-  if (GameObject* coins = UIFind::FindGo(transform(), "Coins")) {
-    auto* c = coins->GetComponent<UICoins>();
-    curCoins = c ? c : coins->AddComponent<UICoins>();
-    curCoins->OnInit();
-    coins->SetActive(true);
-  }
+  setGroup = UISetGroup::SetUpOn(transform());
+  curCoins = UICoins::SetUpOn(transform());
+  if (curCoins) curCoins->gameObject()->SetActive(true);
   backGo = UIFind::FindGo(transform(), "Back");
   if (backGo) AddClickEvent(backGo.get(), [this](GameObject* g) { OnBack(g); });
   if (timeImg) DOScale(timeImg->transform(), Vector3::one() * 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo);

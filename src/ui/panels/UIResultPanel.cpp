@@ -26,12 +26,8 @@ bool IntOf(const std::any& a, int& out) {
 }  // namespace
 
 void UIResultPanel::OnInit() {
-  if (GameObject* coins = UIFind::FindGo(transform(), "Coins")) {
-    auto* c = coins->GetComponent<UICoins>();
-    curCoins = c ? c : coins->AddComponent<UICoins>();
-    // The landing spot for the flying coins also shows the balance: an empty counter reads as broken.
-    curCoins->OnInit();
-  }
+  // The landing spot for the flying coins also shows the balance: an empty counter reads as broken.
+  curCoins = UICoins::SetUpOn(transform());
   sucessImg = UIFind::FindImage(transform(), "Sucess");
   nextBtn = UIFind::FindGo(transform(), "NextButton");
   nextBtnText = UIFind::FindText(transform(), "NextButton/UIText");

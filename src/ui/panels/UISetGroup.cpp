@@ -23,6 +23,15 @@ void ShowSprite(GameObject* go, const char* name) {
 }
 }  // namespace
 
+UISetGroup* UISetGroup::SetUpOn(Transform* panel) {
+  GameObject* sets = UIFind::FindGo(panel, "Sets");
+  if (!sets) return nullptr;
+  UISetGroup* g = sets->GetComponent<UISetGroup>();
+  if (!g) g = sets->AddComponent<UISetGroup>();
+  g->OnInit(0, nullptr);
+  return g;
+}
+
 void UISetGroup::OnInit(int pos, std::function<void()> backCall) {
   goBackAction = std::move(backCall);
   setGo = UIFind::FindGo(transform(), "SetBtn");

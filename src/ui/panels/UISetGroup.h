@@ -12,6 +12,10 @@ class UISetGroup : public UIBase {
   rw::Ref<rw::Image> soundImg, shakeImg;
   std::function<void()> goBackAction;
 
+  // The group on the panel's child "Sets" (taken or added there), initialised without
+  // a back button; none when the child is missing (the lookup logs it).
+  static UISetGroup* SetUpOn(rw::Transform* panel);
+
   void OnInit() override { OnInit(0, nullptr); }
   void OnInit(int pos, std::function<void()> backCall);
   void OnOpen(const UIObjs& objs) override;

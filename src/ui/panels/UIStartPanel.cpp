@@ -16,17 +16,9 @@ void UIStartPanel::OnInit() {
   startGo = UIFind::FindGo(transform(), "StartBg");
   startText = UIFind::FindText(transform(), "StartBg/StartBtn");
   levelText = UIFind::FindText(transform(), "UIText_Level");
-  if (GameObject* sets = UIFind::FindGo(transform(), "Sets")) {
-    auto* g = sets->GetComponent<UISetGroup>();
-    setGroup = g ? g : sets->AddComponent<UISetGroup>();
-    setGroup->OnInit(0, nullptr);
-  }
-  if (GameObject* coins = UIFind::FindGo(transform(), "Coins")) {
-    auto* c = coins->GetComponent<UICoins>();
-    curCoins = c ? c : coins->AddComponent<UICoins>();
-    curCoins->OnInit();
-    coins->SetActive(true);
-  }
+  setGroup = UISetGroup::SetUpOn(transform());
+  curCoins = UICoins::SetUpOn(transform());
+  if (curCoins) curCoins->gameObject()->SetActive(true);
   aniCommon = GetComponent<UIAniCommon>();
   if (aniCommon) aniCommon->OnInit();
   if (GameObject* hand = UIFind::FindGo(transform(), "StartBg/Hand")) {
