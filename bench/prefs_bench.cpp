@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 
 namespace fs = std::filesystem;
-using rw::PlayerPrefs;
+using rw::Prefs;
 
 namespace {
 
@@ -18,12 +18,12 @@ struct TempStore {
   TempStore() {
     dir = fs::temp_directory_path() / ("runway-prefs-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
-    PlayerPrefs::Open(dir / "prefs.sqlite");
+    Prefs::Open(dir / "prefs.sqlite");
     // A store the size the game keeps: a few dozen keys.
-    for (int i = 0; i < 40; ++i) PlayerPrefs::SetString("key" + std::to_string(i), "2024-3-7-" + std::to_string(i));
+    for (int i = 0; i < 40; ++i) Prefs::SetString("key" + std::to_string(i), "2024-3-7-" + std::to_string(i));
   }
   ~TempStore() {
-    PlayerPrefs::Close();
+    Prefs::Close();
     fs::remove_all(dir);
   }
 };
@@ -31,7 +31,7 @@ struct TempStore {
 void BM_SetInt(benchmark::State& state) {
   TempStore store;
   int i = 0;
-  for (auto _ : state) PlayerPrefs::SetInt("level", ++i);
+  for (auto _ : state) Prefs::SetInt("level", ++i);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetInt)->UseRealTime();
@@ -39,15 +39,15 @@ BENCHMARK(BM_SetInt)->UseRealTime();
 void BM_SetString(benchmark::State& state) {
   TempStore store;
   int i = 0;
-  for (auto _ : state) PlayerPrefs::SetString("coinCount", std::to_string(1000000000000LL + ++i));
+  for (auto _ : state) Prefs::SetString("coinCount", std::to_string(1000000000000LL + ++i));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetString)->UseRealTime();
 
 void BM_GetInt(benchmark::State& state) {
   TempStore store;
-  PlayerPrefs::SetInt("level", 7);
-  for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt("level", 1));
+  Prefs::SetInt("level", 7);
+  for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetInt("level", 1));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetInt);

@@ -5,7 +5,7 @@
 #include "SteadyFrames.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 
 namespace {
@@ -19,9 +19,9 @@ void MakeTweens(World& w, std::vector<float>& values) {
   values.assign(kTweens / 2, 0.0f);
   for (int i = 0; i < kTweens / 2; ++i) {
     GameObject* go = w.CreateGameObject("t");
-    DOMove(go->transform(), {1.0f * i, 2, 3}, 0.5f + 0.001f * i).SetLoops(-1, LoopType::Yoyo);
+    TweenMove(go->transform(), {1.0f * i, 2, 3}, 0.5f + 0.001f * i).SetLoops(-1, LoopType::Yoyo);
     float* v = &values[i];
-    DOTween::To<float>([v] { return *v; }, [v](const float& x) { *v = x; }, 10.0f, 1.0f)
+    Tweens::To<float>([v] { return *v; }, [v](const float& x) { *v = x; }, 10.0f, 1.0f)
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo);
   }

@@ -21,7 +21,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "services/AssetManager.h"
 #include "shell/BaseEvent.h"
 #include "ui/AtlasManager.h"
@@ -52,7 +52,7 @@ struct InGamePanel {
   InGamePanel() {
     Log::SetConsoleEnabled(false);
     std::filesystem::create_directories(data);
-    PlayerPrefs::Open(data / "prefs.sqlite");
+    Prefs::Open(data / "prefs.sqlite");
     Resources::UnloadAll();
     Screen::SetSize(450, 800);
     GameData::level = 12;
@@ -73,7 +73,7 @@ struct InGamePanel {
     for (int i = 0; i < 200; ++i) world.Frame(0.02f);  // animations, logo and bar have settled
   }
   ~InGamePanel() {
-    PlayerPrefs::Close();
+    Prefs::Close();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
   }

@@ -1,7 +1,7 @@
 #include "ads/AdsAbstractBase.h"
 
 #include "analytics/GameClock.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "toolkit/NumberParse.h"
 #include "shell/EventManager.h"
 #include "shell/Events.h"
@@ -25,12 +25,12 @@ void AdsAbstractBase::OnAdVideoPlayEnd(const AdsPlayEvtPtr& playEvt) {
 
 int64_t AdsAbstractBase::GetInterSpaceTime() {
   int64_t now = GameClock::UnixSeconds();
-  if (!PlayerPrefs::HasKey(key_Interstitialtime)) PlayerPrefs::SetString(key_Interstitialtime, std::to_string(now));
-  return now - NumberParse::Int64(PlayerPrefs::GetString(key_Interstitialtime, "")).value_or(0);
+  if (!Prefs::HasKey(key_Interstitialtime)) Prefs::SetString(key_Interstitialtime, std::to_string(now));
+  return now - NumberParse::Int64(Prefs::GetString(key_Interstitialtime, "")).value_or(0);
 }
 
 void AdsAbstractBase::RefreshShowInterTime() {
-  PlayerPrefs::SetString(key_Interstitialtime, std::to_string(GameClock::UnixSeconds()));
+  Prefs::SetString(key_Interstitialtime, std::to_string(GameClock::UnixSeconds()));
 }
 
 bool AdsAbstractBase::CanShowInterstitial() { return GetInterSpaceTime() >= static_cast<int64_t>(adsInterTime()); }

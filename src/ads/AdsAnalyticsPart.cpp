@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analytics/AnalyticsManager.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 
 using namespace rw;
 using Vsdk::Analytics::AnalyticsManager;
@@ -58,9 +58,9 @@ AdsPlayEvtPtr AdsAnalyticsPart::SendAnalyticsEvent(int state, bool isRemove, con
 }
 
 void AdsAnalyticsPart::AddOne(const char* key, int& field) {
-  if (PlayerPrefs::HasKey(key)) field = PlayerPrefs::GetInt(key, 0);
+  if (Prefs::HasKey(key)) field = Prefs::GetInt(key, 0);
   ++field;
-  PlayerPrefs::SetInt(key, field);
+  Prefs::SetInt(key, field);
 }
 
 void AdsAnalyticsPart::AddPlayInterCount() { AddOne(key_totalPlayInterCount, totalPlayInterCount); }

@@ -1,7 +1,7 @@
 #include "ads/AdsStatistics.h"
 
 #include "analytics/GameClock.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "toolkit/NumberParse.h"
 #include "toolkit/StringHelper.h"
 
@@ -38,27 +38,27 @@ void AdsStatistics::AddClick() {
 
 void AdsStatistics::Clear() { reqCount = showCount = clickCount = 0; }
 
-std::string AdsStatistics::GetCurData() const { return PlayerPrefs::GetString(LifetimeKey(), ""); }
+std::string AdsStatistics::GetCurData() const { return Prefs::GetString(LifetimeKey(), ""); }
 
 std::string AdsStatistics::GetDayData() const {
   std::string key = DayKey();
-  if (!PlayerPrefs::HasKey(key)) return "";
-  std::string text = PlayerPrefs::GetString(key, "");
+  if (!Prefs::HasKey(key)) return "";
+  std::string text = Prefs::GetString(key, "");
   auto parts = StringHelper::Split(text, '#');
   if (parts.size() != 7) return text;
   return parts[3] + "#" + parts[4] + "#" + parts[5] + "#" + parts[6];
 }
 
 void AdsStatistics::SaveData() {
-  PlayerPrefs::SetString(LifetimeKey(), Join({static_cast<int>(curAdsType), reqCount, showCount, clickCount}));
+  Prefs::SetString(LifetimeKey(), Join({static_cast<int>(curAdsType), reqCount, showCount, clickCount}));
 }
 
 void AdsStatistics::SaveDayData(int saveType) {
   GameClock::Date today = GameClock::LocalToday();
   std::string key = DayKey();
   int req = reqCount, show = showCount, click = clickCount;
-  if (PlayerPrefs::HasKey(key)) {
-    auto parts = StringHelper::Split(PlayerPrefs::GetString(key, ""), '#');
+  if (Prefs::HasKey(key)) {
+    auto parts = StringHelper::Split(Prefs::GetString(key, ""), '#');
     if (parts.size() != 7) return;  // a damaged record is left as it is
     int v[7];
     for (int i = 0; i < 7; ++i) v[i] = NumberParse::Int32(parts[i]).value_or(0);
@@ -68,5 +68,5 @@ void AdsStatistics::SaveDayData(int saveType) {
       click = v[6] + (saveType == 3);
     }
   }
-  PlayerPrefs::SetString(key, Join({today.year, today.month, today.day, static_cast<int>(curAdsType), req, show, click}));
+  Prefs::SetString(key, Join({today.year, today.month, today.day, static_cast<int>(curAdsType), req, show, click}));
 }

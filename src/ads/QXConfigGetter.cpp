@@ -9,7 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/Http.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "toolkit/GameSettings.h"
 #include "toolkit/NumberParse.h"
 
@@ -53,8 +53,8 @@ bool TakeData(const json& reply, json& dic) {
 }
 
 bool CachedValue(const char* key, std::string& data, json& dic) {
-  if (!PlayerPrefs::HasKey(key)) return false;
-  data = PlayerPrefs::GetString(key, "");
+  if (!Prefs::HasKey(key)) return false;
+  data = Prefs::GetString(key, "");
   json reply = ParseReply(data);
   if (reply.is_discarded()) {
     Log::Warning(Unreadable("the cached ads configuration", data));
@@ -73,7 +73,7 @@ void TakeReply(bool ok, const std::string& text, const char* key, std::string& d
     return;
   }
   data = text;
-  PlayerPrefs::SetString(key, text);
+  Prefs::SetString(key, text);
   TakeData(reply, dic);
 }
 

@@ -3,7 +3,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/GameClock.h"
 #include "platform/device/Device.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
 #include "shell/IEnumeratorTool.h"
 #include "toolkit/NumberParse.h"
@@ -23,8 +23,8 @@ struct DayRecord {
 };
 // The "activedays" record; none when absent or not four parts.
 std::optional<DayRecord> ReadActiveDays() {
-  if (!PlayerPrefs::HasKey(kActiveDays)) return std::nullopt;
-  auto parts = StringHelper::Split(PlayerPrefs::GetString(kActiveDays, ""), '-');
+  if (!Prefs::HasKey(kActiveDays)) return std::nullopt;
+  auto parts = StringHelper::Split(Prefs::GetString(kActiveDays, ""), '-');
   if (parts.size() != 4) return std::nullopt;
   int v[4];
   for (int i = 0; i < 4; ++i) v[i] = NumberParse::Int32(parts[i]).value_or(0);
@@ -33,11 +33,11 @@ std::optional<DayRecord> ReadActiveDays() {
 
 void StoreActiveDays(int count) {
   GameClock::Date t = GameClock::LocalToday();
-  PlayerPrefs::SetString(kActiveDays, std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+  Prefs::SetString(kActiveDays, std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
                                           std::to_string(t.day) + "-" + std::to_string(count));
 }
 
-int64_t PlayMinutes() { return NumberParse::Int64(PlayerPrefs::GetString(kPlayTime, "0")).value_or(0); }
+int64_t PlayMinutes() { return NumberParse::Int64(Prefs::GetString(kPlayTime, "0")).value_or(0); }
 
 std::string NetworkType() {
   switch (Device::internetReachability()) {
@@ -64,10 +64,10 @@ void GameAnalytics::SendEvent() {
   AnalyticsManager::Event("network", map);
   if (HasSend()) return;
 
-  totalPlayInterCount = PlayerPrefs::GetInt("totalPlayInterCount", 0);
-  totalPlayRewardCount = PlayerPrefs::GetInt("totalPlayRewardCount", 0);
+  totalPlayInterCount = Prefs::GetInt("totalPlayInterCount", 0);
+  totalPlayRewardCount = Prefs::GetInt("totalPlayRewardCount", 0);
   std::string label = std::to_string(PlayMinutes()) + "#" + std::to_string(ActiveDay()) + "#" +
-                      std::to_string(PlayerPrefs::GetInt("level", 1)) + "#" + std::to_string(totalPlayInterCount) +
+                      std::to_string(Prefs::GetInt("level", 1)) + "#" + std::to_string(totalPlayInterCount) +
                       "#" + std::to_string(totalPlayRewardCount);
   AnalyticsManager::Event("total_time", label);
   map["network2"] = type;
@@ -75,7 +75,7 @@ void GameAnalytics::SendEvent() {
 }
 
 void GameAnalytics::AddActiveDay() {
-  if (!PlayerPrefs::HasKey(kActiveDays)) return StoreActiveDays(1);
+  if (!Prefs::HasKey(kActiveDays)) return StoreActiveDays(1);
   auto record = ReadActiveDays();
   if (!record) return;  // a damaged record is left as it is
   if (record->date == GameClock::LocalToday()) return;
@@ -95,7 +95,7 @@ bool GameAnalytics::HasSend() {
 Routine GameAnalytics::AddTime() {
   for (;;) {
     co_await WaitForSeconds(60);
-    PlayerPrefs::SetString(kPlayTime, std::to_string(PlayMinutes() + 1));
+    Prefs::SetString(kPlayTime, std::to_string(PlayMinutes() + 1));
   }
 }
 

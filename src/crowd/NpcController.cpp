@@ -10,7 +10,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/tween/DOVirtual.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "runway/PlayerController.h"
 #include "services/AudioManager.h"
@@ -143,9 +143,9 @@ void NpcController::SetFollowIndex(int index, Transform* followTr) {
   Transform* tr = transform();
   Vector3 slot = followTr->position();
   Vector3 look = slot - tr->position();
-  if (look.sqrMagnitude() > 1e-10f) DORotate(tr, Quaternion::LookRotation(look).eulerAngles(), 0.01f);
+  if (look.sqrMagnitude() > 1e-10f) TweenRotate(tr, Quaternion::LookRotation(look).eulerAngles(), 0.01f);
   Ref<NpcController> self = this;
-  DOMove(tr, slot, 0.2f).OnComplete([self] {
+  TweenMove(tr, slot, 0.2f).OnComplete([self] {
     if (!self) return;
     self->IsInHit = false;
     self->IsInFollow = true;
@@ -213,12 +213,12 @@ Routine NpcController::CheckResult(int result, bool isPlayer) {
     Transform* tr = transform();
     if (P) {
       Vector3 look = P->position() - tr->position();
-      if (look.sqrMagnitude() > 1e-10f) DORotate(tr, Quaternion::LookRotation(look).eulerAngles(), 0.1f);
+      if (look.sqrMagnitude() > 1e-10f) TweenRotate(tr, Quaternion::LookRotation(look).eulerAngles(), 0.1f);
     }
     Ref<Transform> self = tr;
     Vector3 back = initAngle;
-    DOVirtual::DelayedCall(1.5f, [self, back] {
-      if (self) DOLocalRotate(self.get(), back, 0.3f);
+    Tweens::DelayedCall(1.5f, [self, back] {
+      if (self) TweenLocalRotate(self.get(), back, 0.3f);
     }, true);
     co_await WaitForSeconds(0.1f);
     if (CurAnimator) CurAnimator->SetTrigger("push");

@@ -4,8 +4,8 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/tween/DOTween.h"
-#include "platform/tween/DOVirtual.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/Tweens.h"
 #include "services/Pools.h"
 
 using namespace rw;
@@ -74,7 +74,7 @@ void ClothInfo::SetValue(float p, PlayerClothGroup* group) {
   if (!mesh->gameObject()->activeInHierarchy()) mesh->gameObject()->SetActive(true);
   if (auto mat = mesh->material()) {
     std::weak_ptr<Material> weak = mat;
-    DOTween::To([weak] { auto m = weak.lock(); return m ? m->GetFloat(kShowScale) : 0.0f; },
+    Tweens::To([weak] { auto m = weak.lock(); return m ? m->GetFloat(kShowScale) : 0.0f; },
                 [weak](const float& v) {
                   if (auto m = weak.lock()) m->SetFloat(kShowScale, v);
                 },
@@ -118,7 +118,7 @@ void PlayerClothGroup::UpdateCloth(int pCharm) {
     auto mat = body ? body->sharedMaterial() : nullptr;
     if (mat && mat->GetTexture(kMainTex) != Tex) {
       auto tex = Tex;
-      DOVirtual::DelayedCall(2, [mat, tex] { mat->SetTexture(kMainTex, tex); }, true);
+      Tweens::DelayedCall(2, [mat, tex] { mat->SetTexture(kMainTex, tex); }, true);
     }
   }
 }

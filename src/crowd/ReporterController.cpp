@@ -31,13 +31,13 @@ void ReporterController::StartMove() {
   gameObject()->SetActive(true);
   if (Animator* a = PAnimator.get()) a->SetTrigger("run");
   Ref<ReporterController> self = this;
-  DOLocalMove(transform(), TargetVec, 1).SetEase(Ease::Linear).OnComplete([self] {
+  TweenLocalMove(transform(), TargetVec, 1).SetEase(Ease::Linear).OnComplete([self] {
     ReporterController* r = self.get();
     if (!r) return;
     if (Animator* a = r->PAnimator.get()) a->SetInteger("photo", r->PhotoId);
     r->StartCoroutine(r->PlayEft());
   });
-  DOLocalRotate(transform(), TargetAngle, 1).SetEase(Ease::Linear);
+  TweenLocalRotate(transform(), TargetAngle, 1).SetEase(Ease::Linear);
 }
 
 Routine ReporterController::PlayEft() {

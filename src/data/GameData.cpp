@@ -7,7 +7,7 @@
 #include "data/ConfigClass.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "shell/EventManager.h"
 #include "shell/Events.h"
 #include "services/VibrationManager.h"
@@ -15,7 +15,7 @@
 #include "toolkit/NumberParse.h"
 #include "toolkit/StringHelper.h"
 
-using rw::PlayerPrefs;
+using rw::Prefs;
 
 namespace {
 
@@ -45,9 +45,9 @@ struct DateRecord {
 
 DateRecord ReadRecord(const std::string& key) {
   DateRecord r;
-  if (!PlayerPrefs::HasKey(key)) return r;
+  if (!Prefs::HasKey(key)) return r;
   r.present = true;
-  auto parts = StringHelper::Split(PlayerPrefs::GetString(key), '-');
+  auto parts = StringHelper::Split(Prefs::GetString(key), '-');
   int* fields[] = {&r.year, &r.month, &r.day, &r.count};
   for (size_t i = 0; i < 4 && i < parts.size(); ++i) *fields[i] = NumberParse::Int32(parts[i]).value_or(0);
   return r;
@@ -55,7 +55,7 @@ DateRecord ReadRecord(const std::string& key) {
 
 void WriteToday(const std::string& key, int count) {
   GameClock::Date t = GameClock::LocalToday();
-  PlayerPrefs::SetString(key, std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+  Prefs::SetString(key, std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
                                   std::to_string(t.day) + "-" + std::to_string(count));
 }
 
@@ -73,8 +73,8 @@ struct FailedRecord {
   int level, count;
 };
 std::optional<FailedRecord> ReadFailed() {
-  if (!PlayerPrefs::HasKey(kFailedCount)) return std::nullopt;
-  std::string text = PlayerPrefs::GetString(kFailedCount);
+  if (!Prefs::HasKey(kFailedCount)) return std::nullopt;
+  std::string text = Prefs::GetString(kFailedCount);
   auto parts = StringHelper::Split(text, '#');
   std::optional<int32_t> l, n;
   if (parts.size() >= 2) {
@@ -115,35 +115,35 @@ void GameData::ReadLanguage() {
 }
 
 void GameData::SetRegistTime() {
-  if (PlayerPrefs::HasKey(kRegistTime)) return;
-  PlayerPrefs::SetString(kRegistTime, std::to_string(static_cast<int64_t>(std::llround(UnixSecondsExact()))));
+  if (Prefs::HasKey(kRegistTime)) return;
+  Prefs::SetString(kRegistTime, std::to_string(static_cast<int64_t>(std::llround(UnixSecondsExact()))));
 }
 
 void GameData::SetActiveDay() {
-  if (!PlayerPrefs::HasKey(kActiveDays)) WriteToday(kActiveDays, 0);
+  if (!Prefs::HasKey(kActiveDays)) WriteToday(kActiveDays, 0);
   DateRecord r = ReadRecord(kActiveDays);
   int count = r.IsToday() ? r.count : r.count + 1;
   WriteToday(kActiveDays, count);
 }
 
 void GameData::OnInit() {
-  level = PlayerPrefs::GetInt(kLevel, 1);
-  rewardLevel = PlayerPrefs::GetInt("rewardlevel", 1);
-  powerLevel = PlayerPrefs::GetInt("powerlevel", 1);
-  rewardCoinLevel = PlayerPrefs::GetInt("rewardCoinlevel", 1);
+  level = Prefs::GetInt(kLevel, 1);
+  rewardLevel = Prefs::GetInt("rewardlevel", 1);
+  powerLevel = Prefs::GetInt("powerlevel", 1);
+  rewardCoinLevel = Prefs::GetInt("rewardCoinlevel", 1);
 }
 
 // --- settings ---
 
 int GameData::LanguageVal() {
-  language = PlayerPrefs::GetInt(kLanguage, 0);
+  language = Prefs::GetInt(kLanguage, 0);
   return language;
 }
 
 void GameData::SetLanguageVal(int value) {
   language = value;
   ConfigClass::CurLanguageType = static_cast<LanguageType>(value);
-  PlayerPrefs::SetInt(kLanguage, value);
+  Prefs::SetInt(kLanguage, value);
 }
 
 void GameData::InvokeUpdateSound(int which) {
@@ -153,41 +153,41 @@ void GameData::InvokeUpdateSound(int which) {
 }
 
 bool GameData::IsSound() {
-  isSound = PlayerPrefs::GetInt(kSound, 0);
+  isSound = Prefs::GetInt(kSound, 0);
   return isSound == 0;
 }
 
 void GameData::SetIsSound(bool on) {
   isSound = on ? 0 : 1;
-  PlayerPrefs::SetInt(kSound, isSound);
+  Prefs::SetInt(kSound, isSound);
   InvokeUpdateSound(1);
 }
 
 bool GameData::IsMusic() {
-  isMusic = PlayerPrefs::GetInt(kMusic, 0);
+  isMusic = Prefs::GetInt(kMusic, 0);
   return isMusic == 0;
 }
 
 void GameData::SetIsMusic(bool on) {
   isMusic = on ? 0 : 1;
-  PlayerPrefs::SetInt(kMusic, isMusic);
+  Prefs::SetInt(kMusic, isMusic);
   InvokeUpdateSound(2);
 }
 
 bool GameData::IsVibrate() {
-  isVibrate = PlayerPrefs::GetInt(kVibrate, 0);
+  isVibrate = Prefs::GetInt(kVibrate, 0);
   return isVibrate == 0;
 }
 
 void GameData::SetIsVibrate(bool on) {
   isVibrate = on ? 0 : 1;
-  PlayerPrefs::SetInt(kVibrate, isVibrate);
+  Prefs::SetInt(kVibrate, isVibrate);
 }
 
 // --- coins and levels ---
 
 const BigInteger& GameData::CoinCount() {
-  std::string text = PlayerPrefs::GetString(kCoin, "0");
+  std::string text = Prefs::GetString(kCoin, "0");
   if (auto v = ParseBigInteger(text))
     coinCount = *v;
   else
@@ -198,20 +198,20 @@ const BigInteger& GameData::CoinCount() {
 
 void GameData::UpdateCoin(const BigInteger& amount) {
   coinCount += amount;
-  PlayerPrefs::SetString(kCoin, ToDecimalString(coinCount));
+  Prefs::SetString(kCoin, ToDecimalString(coinCount));
   RaiseEvent(Events::Event_Update_Coin);
 }
 
 void GameData::UpgradeLevel() {
   ++level;
-  PlayerPrefs::SetInt(kLevel, level);
+  Prefs::SetInt(kLevel, level);
 }
 
 // --- daily records ---
 
 int64_t GameData::GetRegistTime() {
-  if (!PlayerPrefs::HasKey(kRegistTime)) return 0;
-  std::string text = PlayerPrefs::GetString(kRegistTime);
+  if (!Prefs::HasKey(kRegistTime)) return 0;
+  std::string text = Prefs::GetString(kRegistTime);
   auto v = NumberParse::Int64(text);
   if (!v) {
     rw::Log::Error(std::string("GameData: stored \"") + kRegistTime + "\" is not a time: \"" + text + "\"");
@@ -253,7 +253,7 @@ std::string GameData::GetLevelData() {
 void GameData::AddFailedCount() {
   auto r = ReadFailed();
   int count = r && r->level == level ? r->count + 1 : 1;
-  PlayerPrefs::SetString(kFailedCount, std::to_string(level) + "#" + std::to_string(count));
+  Prefs::SetString(kFailedCount, std::to_string(level) + "#" + std::to_string(count));
 }
 
 int GameData::GetFailedCount() {
@@ -269,11 +269,11 @@ void GameData::SetLastPlayTime(const std::string& time) {
   }
   if (*t > NumberParse::Int64(lastPlayTimeString).value_or(0)) {
     lastPlayTimeString = time;
-    PlayerPrefs::SetString(kLastPlayTime, time);
+    Prefs::SetString(kLastPlayTime, time);
   }
 }
 
-std::string GameData::LastPlayTimeString() { return PlayerPrefs::GetString(kLastPlayTime, "0"); }
+std::string GameData::LastPlayTimeString() { return Prefs::GetString(kLastPlayTime, "0"); }
 
 // --- check-in ---
 

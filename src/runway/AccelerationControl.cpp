@@ -4,7 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
-#include "platform/tween/DOVirtual.h"
+#include "platform/tween/Tweens.h"
 
 using namespace rw;
 
@@ -28,7 +28,7 @@ void AccelerationControl::OnUpdate() {
       if (_shakeCount > 2) {
         _shakeCount -= 3;
         std::weak_ptr<int> alive = alive_;
-        DOVirtual::DelayedCall(0.4f, [this, alive, offset] {
+        Tweens::DelayedCall(0.4f, [this, alive, offset] {
           if (!alive.expired()) ShakeEvent(offset);
         }, true);
       }

@@ -4,7 +4,7 @@
 
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 
 using namespace rw;
@@ -22,9 +22,9 @@ std::function<void()> Call(std::function<void()> f) {
   };
 }
 
-Tween DOFieldOfView(Camera* c, float end, float duration) {
+Tween TweenFieldOfView(Camera* c, float end, float duration) {
   Ref<Camera> cam = c;
-  return DOTween::To([cam] { return cam ? cam->fieldOfView() : 0.0f; },
+  return Tweens::To([cam] { return cam ? cam->fieldOfView() : 0.0f; },
                      [cam](const float& v) {
                        if (cam) cam->SetFieldOfView(v);
                      },
@@ -59,8 +59,8 @@ void CameraFollow::LateUpdate() {
 }
 
 void CameraFollow::KillTweens() {
-  DOTween::Kill(transform());
-  if (Camera* c = camera.get()) DOTween::Kill(c);
+  Tweens::Kill(transform());
+  if (Camera* c = camera.get()) Tweens::Kill(c);
 }
 
 void CameraFollow::SetMove(Vector3 targetVec, Vector3 rotate, float view, std::function<void()> endAction,
@@ -71,10 +71,10 @@ void CameraFollow::SetMove(Vector3 targetVec, Vector3 rotate, float view, std::f
   curVec = tr->position();
   curRotate = tr->localEulerAngles();
   curView = FieldOfView();
-  DOMove(tr, targetVec, time);
-  DOLocalRotate(tr, rotate, time);
+  TweenMove(tr, targetVec, time);
+  TweenLocalRotate(tr, rotate, time);
   if (Camera* c = camera.get())
-    DOFieldOfView(c, view, time).OnComplete(Call(endAction));
+    TweenFieldOfView(c, view, time).OnComplete(Call(endAction));
   else if (endAction)
     endAction();
 }
@@ -83,9 +83,9 @@ void CameraFollow::ResetPos(std::function<void()> endAction) {
   IsUpdate = false;
   KillTweens();
   Transform* tr = transform();
-  DOMove(tr, initPos, 0.5f);
-  DOLocalRotate(tr, initRotate, 0.5f).OnComplete(Call(endAction));
-  if (Camera* c = camera.get()) DOFieldOfView(c, initView, 0.5f);
+  TweenMove(tr, initPos, 0.5f);
+  TweenLocalRotate(tr, initRotate, 0.5f).OnComplete(Call(endAction));
+  if (Camera* c = camera.get()) TweenFieldOfView(c, initView, 0.5f);
 }
 
 void CameraFollow::OnFail() {
@@ -94,16 +94,16 @@ void CameraFollow::OnFail() {
   KillTweens();
   Transform* tr = transform();
   Vector3 base = target ? target->position() : tr->position() - initOffset;
-  DOMove(tr, base + initOffset, 0.5f);
-  DOLocalRotate(tr, initRotate, 0.5f);
-  if (Camera* c = camera.get()) DOFieldOfView(c, initView, 0.5f);
+  TweenMove(tr, base + initOffset, 0.5f);
+  TweenLocalRotate(tr, initRotate, 0.5f);
+  if (Camera* c = camera.get()) TweenFieldOfView(c, initView, 0.5f);
 }
 
 void CameraFollow::OnPlayerWin(Vector3 targetVec, Vector3 rotate, float view, std::function<void()> endAction) {
   IsUpdate = false;
   KillTweens();
   Transform* tr = transform();
-  DOMove(tr, targetVec, 0.5f);
-  DOLocalRotate(tr, rotate, 0.5f).OnComplete(Call(endAction));
-  if (Camera* c = camera.get()) DOFieldOfView(c, view, 0.5f);
+  TweenMove(tr, targetVec, 0.5f);
+  TweenLocalRotate(tr, rotate, 0.5f).OnComplete(Call(endAction));
+  if (Camera* c = camera.get()) TweenFieldOfView(c, view, 0.5f);
 }

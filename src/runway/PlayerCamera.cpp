@@ -40,8 +40,8 @@ void PlayerCamera::MoveTarget(Transform* targetCam, std::function<void()> end) {
   Isfollow = false;
   if (!targetCam) return;
   Transform* tr = transform();
-  DOLocalMove(tr, targetCam->localPosition(), 0.5f);
-  DOLocalRotate(tr, targetCam->localEulerAngles(), 0.5f).OnComplete([end] {
+  TweenLocalMove(tr, targetCam->localPosition(), 0.5f);
+  TweenLocalRotate(tr, targetCam->localEulerAngles(), 0.5f).OnComplete([end] {
     if (end) end();
   });
 }
@@ -51,9 +51,9 @@ void PlayerCamera::MoveRotateTarget(Transform* targetCam, std::function<void()> 
   if (!targetCam) return;
   Transform* tr = transform();
   Vector3 p = targetCam->position();
-  DOMove(tr, {p.x, p.y, tr->position().z}, 0.5f);
+  TweenMove(tr, {p.x, p.y, tr->position().z}, 0.5f);
   Ref<PlayerCamera> self = this;
-  DORotate(tr, targetCam->eulerAngles(), 0.5f).OnComplete([self, end] {
+  TweenRotate(tr, targetCam->eulerAngles(), 0.5f).OnComplete([self, end] {
     if (PlayerCamera* c = self.get()) c->Isfollow = true;
     if (end) end();
   });

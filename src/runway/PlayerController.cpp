@@ -13,7 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/math/Random.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "runway/VectorHelper.h"
 #include "services/AudioManager.h"
@@ -158,10 +158,10 @@ void PlayerController::Update() {
 void PlayerController::UpdateCharm(int charm) {
   int from = CharmValue;
   CharmValue = from + charm;
-  DOTween::Kill(&shownCharm_);
+  Tweens::Kill(&shownCharm_);
   shownCharm_ = static_cast<float>(from);
   Ref<PlayerController> self = this;
-  DOTween::To([this] { return shownCharm_; }, [this](float v) { shownCharm_ = v; },
+  Tweens::To([this] { return shownCharm_; }, [this](float v) { shownCharm_ = v; },
               static_cast<float>(std::max(0, CharmValue)), 0.2f)
       .SetTarget(&shownCharm_)
       .SetLink(this)
@@ -233,10 +233,10 @@ void PlayerController::OnMoveToNpc(NpcController* npc, Vector3 position, std::fu
   Vector3 local = root->InverseTransformPoint(position);
   float angle = VectorHelper::GetAngle(root->forward(), npc->transform()->forward(), Vector3::down());
   Ref<PlayerController> self = this;
-  DOLocalMove(mp->transform(), local, 0.1f).OnComplete([self, angle, isRotate, endAction] {
+  TweenLocalMove(mp->transform(), local, 0.1f).OnComplete([self, angle, isRotate, endAction] {
     Animator* ani = self ? self->CurAni.get() : nullptr;
     if (isRotate && ani) {
-      DOLocalRotate(ani->transform(), {0, angle, 0}, 0.1f, RotateMode::FastBeyond360).OnComplete([endAction] {
+      TweenLocalRotate(ani->transform(), {0, angle, 0}, 0.1f, RotateMode::FastBeyond360).OnComplete([endAction] {
         if (endAction) endAction();
       });
     } else if (endAction) {
@@ -271,9 +271,9 @@ void PlayerController::OnMoveEnd() {
   if (Canvas* hud = HudCanvas.get()) hud->gameObject()->SetActive(false);
   if (UIManager* ui = UIManager::Instance.get()) ui->ClosePanel(UIPanelEnum::UIMainPanel);
   if (Animator* ani = CurAni.get()) ani->SetInteger("walk", 1);
-  if (PlayerMovePart* mp = movePart.get()) DOLocalMoveX(mp->transform(), 0, 3);
+  if (PlayerMovePart* mp = movePart.get()) TweenLocalMoveX(mp->transform(), 0, 3);
   Ref<PlayerController> self = this;
-  DOMove(root, endPos, 3)
+  TweenMove(root, endPos, 3)
       .SetEase(Ease::Linear)
       .OnUpdate([self] {
         if (self) self->FollowStage();
@@ -290,7 +290,7 @@ void PlayerController::OnMoveEnd() {
         if (Animator* ani = p->CurAni.get()) ani->SetTrigger("rotate");
         if (PlayerMovePart* mp = p->movePart.get()) {
           Vector3 e = p->transform()->eulerAngles();
-          DORotate(mp->transform(), {e.x, e.y + 180, e.z}, 1);
+          TweenRotate(mp->transform(), {e.x, e.y + 180, e.z}, 1);
           mp->SetEnabled(false);
         }
         if (PlayerCamera* cam = p->PCamera.get()) {

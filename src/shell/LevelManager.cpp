@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "runway/PathPoints.h"
 #include "runway/PlayerController.h"
 #include "services/VibrationManager.h"
@@ -50,8 +50,8 @@ void LevelManager::OnInit() {
 
   int n = SceneManager::sceneCountInBuildSettings();
   CurSceneIndex = 1;
-  if (PlayerPrefs::HasKey(LEVEL_COMPLETE)) {
-    auto saved = NumberParse::Int32(PlayerPrefs::GetString(LEVEL_COMPLETE));
+  if (Prefs::HasKey(LEVEL_COMPLETE)) {
+    auto saved = NumberParse::Int32(Prefs::GetString(LEVEL_COMPLETE));
     CurSceneIndex = saved && *saved >= 1 && *saved <= n - 1 ? *saved : 1;
   }
   LoadScene(CurSceneIndex, [self] {
@@ -187,7 +187,7 @@ void LevelManager::OpenWinPanel(int mul) {
   GameAllAnalytics::SendWin();
   OpenPanel(UIPanelEnum::UIResultPanel, {CurLevelScore, mul});
   OrvellStudiosSDK::SendComplete(ActiveSceneName(), Coins());
-  PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
+  Prefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
   UpdateReport("won");
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 
 using namespace rw;
@@ -26,22 +26,22 @@ std::string TweenHelper::ShortNumber(double value) {
 void TweenHelper::SetTweenValue(Text* text, double oldScore, double newScore) {
   if (!text) return;
   // The shared timeline is made on first use and again once it has played out.
-  if (!tweenSequence.IsActive()) tweenSequence = DOTween::Sequence();
+  if (!tweenSequence.IsActive()) tweenSequence = Tweens::Sequence();
   Ref<Text> ref = text;
   auto value = std::make_shared<double>(oldScore);
-  tweenSequence.Append(DOTween::To<double>([value] { return *value; },
+  tweenSequence.Append(Tweens::To<double>([value] { return *value; },
                                            [value, ref](const double& v) {
                                              *value = v;
                                              if (ref) ref->SetText(ShortNumber(v));
                                            },
                                            newScore, 0.4f));
-  tweenSequence.Append(DOScale(text->transform(), Vector3::one() * 1.4f, 0.15f).OnComplete([ref] {
-    if (ref) DOScale(ref->transform(), Vector3::one(), 0.1f);
+  tweenSequence.Append(TweenScale(text->transform(), Vector3::one() * 1.4f, 0.15f).OnComplete([ref] {
+    if (ref) TweenScale(ref->transform(), Vector3::one(), 0.1f);
   }));
 }
 
 void TweenHelper::ShowPanelContent(RectTransform* rect) {
   if (!rect) return;
   rect->transform()->SetLocalScale(Vector3::one() * 0.3f);
-  DOScale(rect->transform(), Vector3::one(), 0.3f).SetEase(Ease::InOutQuad);
+  TweenScale(rect->transform(), Vector3::one(), 0.3f).SetEase(Ease::InOutQuad);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/CanvasTweens.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "shell/Logger.h"
 
@@ -63,8 +63,8 @@ void UIAniInfo::OnInit() {
 void UIAniInfo::Begin(EndAction endAction) {
   tweenEnd = std::move(endAction);
   IsTweenEnd = false;
-  if (Transform* t = AniTarget.get()) DOKill(t);
-  if (Graphic* g = AniGraphic.get()) DOTween::Kill(g);
+  if (Transform* t = AniTarget.get()) TweenKill(t);
+  if (Graphic* g = AniGraphic.get()) Tweens::Kill(g);
 }
 
 void UIAniInfo::End() {
@@ -95,22 +95,22 @@ void UIAniInfo::StartTween(bool forward, bool loop) {
   Tween tw;
   switch (AniEnum) {
     case UIAniEnum::Move:
-      if (t) tw = DOLocalMove(t, forward ? To : From, AniTime);
+      if (t) tw = TweenLocalMove(t, forward ? To : From, AniTime);
       break;
     case UIAniEnum::MoveX:
-      if (t) tw = DOLocalMoveX(t, forward ? MoveTo : MoveFrom, AniTime);
+      if (t) tw = TweenLocalMoveX(t, forward ? MoveTo : MoveFrom, AniTime);
       break;
     case UIAniEnum::MoveY:
-      if (t) tw = DOLocalMoveY(t, forward ? MoveTo : MoveFrom, AniTime);
+      if (t) tw = TweenLocalMoveY(t, forward ? MoveTo : MoveFrom, AniTime);
       break;
     case UIAniEnum::Rotate:
-      if (t) tw = DOLocalRotate(t, forward ? VecTo : VecFrom, AniTime, RotateMode::Fast);
+      if (t) tw = TweenLocalRotate(t, forward ? VecTo : VecFrom, AniTime, RotateMode::Fast);
       break;
     case UIAniEnum::Scale:
-      if (t) tw = DOScale(t, forward ? ScaleTo : ScaleFrom, AniTime);
+      if (t) tw = TweenScale(t, forward ? ScaleTo : ScaleFrom, AniTime);
       break;
     case UIAniEnum::Alpha:
-      if (Graphic* g = AniGraphic.get()) tw = DOFade(g, forward ? AlphaTo : AlphaFrom, AniTime);
+      if (Graphic* g = AniGraphic.get()) tw = TweenFade(g, forward ? AlphaTo : AlphaFrom, AniTime);
       break;
   }
   if (!tw.IsActive()) {

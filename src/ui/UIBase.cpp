@@ -53,10 +53,10 @@ void UIBase::AddClickEvent(GameObject* go, GoCall clickCall, bool isAni, bool is
     return g->transform()->childCount() > 0 ? g->transform()->GetChild(0) : nullptr;
   };
   l->onDown = [target](GameObject* g) {
-    if (Transform* t = target(g)) DOScale(t, Vector3::one() * 0.9f, 0.05f);
+    if (Transform* t = target(g)) TweenScale(t, Vector3::one() * 0.9f, 0.05f);
   };
   l->onUp = [target](GameObject* g) {
-    if (Transform* t = target(g)) DOScale(t, Vector3::one(), 0.05f);
+    if (Transform* t = target(g)) TweenScale(t, Vector3::one(), 0.05f);
   };
 }
 

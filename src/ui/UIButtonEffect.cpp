@@ -4,7 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 
 using namespace rw;
@@ -22,7 +22,7 @@ void SetAlpha(Image* img, float a) {
 
 void UIButtonEffect::Initi() {
   Transform* tr = transform();
-  DOKill(tr);
+  TweenKill(tr);
   if (!_flowlightMat) _flowlightMat = Resources::Load<Material>("Flowlight");
   if (IsNeedMask && !_mask) {
     GameObject* mask = World::Current().CreateGameObject("Mask");
@@ -44,12 +44,12 @@ void UIButtonEffect::Initi() {
   auto scaleTo = [self](float k) {
     if (self) self->transform()->SetLocalScale(Vector3::one() * k);
   };
-  Sequence s = DOTween::Sequence();
+  Sequence s = Tweens::Sequence();
   s.AppendInterval(0.1f);
   s.AppendCallback([self] {
     if (self && self->_image) self->_image->SetMaterial(_flowlightMat);
   });
-  s.Append(DOTween::To<float>([] { return _flowlightMat ? _flowlightMat->GetFloat("_XOffset") : 0.0f; },
+  s.Append(Tweens::To<float>([] { return _flowlightMat ? _flowlightMat->GetFloat("_XOffset") : 0.0f; },
                               [](const float& v) {
                                 if (_flowlightMat) _flowlightMat->SetFloat("_XOffset", v);
                               },
@@ -62,10 +62,10 @@ void UIButtonEffect::Initi() {
     SetAlpha(self->_maskImage.get(), 0);
     if (self->_image) self->_image->SetMaterial(nullptr);
   });
-  s.Append(DOScale(tr, Vector3::one() * 0.9f, 0.2f));
+  s.Append(TweenScale(tr, Vector3::one() * 0.9f, 0.2f));
   auto pulse = [self, scaleTo](bool up) {
     auto t = std::make_shared<float>(0.0f);
-    return DOTween::To<float>([t] { return *t; },
+    return Tweens::To<float>([t] { return *t; },
                               [t, self, scaleTo, up](const float& v) {
                                 *t = v;
                                 float k = v / 5;
@@ -78,7 +78,7 @@ void UIButtonEffect::Initi() {
   };
   s.Append(pulse(true));
   s.Append(pulse(false));
-  s.Append(DOScale(tr, Vector3::one(), 0.2f));
+  s.Append(TweenScale(tr, Vector3::one(), 0.2f));
   s.AppendInterval(0.5f);
   s.SetLoops(-1, LoopType::Restart).SetLink(gameObject());
   _sequence = s;

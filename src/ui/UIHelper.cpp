@@ -18,8 +18,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/tween/CanvasTweens.h"
-#include "platform/tween/DOTween.h"
-#include "platform/tween/DOVirtual.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/RenderTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "services/AudioManager.h"
@@ -62,7 +62,7 @@ Vector2 InsideUnitCircle() {
 void Fade(GameObject* go, float delay) {
   if (auto* g = go->GetComponent<CanvasGroup>()) {
     g->SetAlpha(1);
-    DOFade(g, 0, 1).SetDelay(delay);
+    TweenFade(g, 0, 1).SetDelay(delay);
   }
 }
 
@@ -96,11 +96,11 @@ void BreakUp(const char* pool, Vector3 start, std::function<Vector3()> destinati
     Vector2 d = InsideUnitCircle() * 1.2f;
     Ref<GameObject> ref = go;
     bool last = i == count - 1;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOMove(t, start + Vector3{d.x, d.y, 0}, 0.2f));
+    Sequence s = Tweens::Sequence();
+    s.Append(TweenMove(t, start + Vector3{d.x, d.y, 0}, 0.2f));
     s.AppendInterval(0.5f);
     Vector3 end = destination();
-    s.Append(DOMove(t, Vector3{end.x, end.y, 0}, Random::Range(0.3f, 0.6f)));
+    s.Append(TweenMove(t, Vector3{end.x, end.y, 0}, Random::Range(0.3f, 0.6f)));
     s.AppendCallback([ref, last, endCall] {
       Despawn(ref);
       if (last && endCall) endCall();
@@ -132,15 +132,15 @@ void UIHelper::SpawnWorldTextTip(Vector3 worldPos, const std::string& str) {
   if (t->childCount() > 0)
     if (auto* text = t->GetChild(0)->gameObject()->GetComponent<TextMesh>()) {
       text->SetText(str);
-      DOTween::Kill(text);
+      Tweens::Kill(text);
       Color c = text->color();
       c.a = 1;
       text->SetColor(c);
-      DOFade(text, 0, 1).SetDelay(0.5f);
+      TweenFade(text, 0, 1).SetDelay(0.5f);
     }
-  DOMoveY(t, worldPos.y + 6, 1);
+  TweenMoveY(t, worldPos.y + 6, 1);
   Ref<GameObject> ref = go;
-  DOVirtual::DelayedCall(2, [ref] { Despawn(ref); }, true);
+  Tweens::DelayedCall(2, [ref] { Despawn(ref); }, true);
 }
 
 void UIHelper::SpawnBreakUpUICoin(Vector3 startWorldPoint, Vector3 end, int count, EndCall endCall) {
@@ -154,10 +154,10 @@ void UIHelper::SpawnBreakUpUICoin(Vector3 startWorldPoint, Vector3 end, int coun
     t->SetLocalPosition(Vector3{start.x, start.y, 0});
     Ref<GameObject> ref = go;
     bool last = i == count - 1;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOLocalMove(t, Vector3{scatter.x, scatter.y, 0}, 0.2f));
+    Sequence s = Tweens::Sequence();
+    s.Append(TweenLocalMove(t, Vector3{scatter.x, scatter.y, 0}, 0.2f));
     s.AppendInterval(0.6f);
-    s.Append(DOMove(t, end, Random::Range(0.3f, 0.6f)));
+    s.Append(TweenMove(t, end, Random::Range(0.3f, 0.6f)));
     s.AppendCallback([ref, last, endCall] {
       Despawn(ref);
       if (last && endCall) endCall();
@@ -177,7 +177,7 @@ void UIHelper::SpawnFloatText(Vector3 worldPos, float offset, Color color, const
   }
   Fade(go, 0);
   Ref<GameObject> ref = go;
-  DOMoveY(go->transform(), go->transform()->position().y + offset, 1).OnComplete([ref] { Despawn(ref); });
+  TweenMoveY(go->transform(), go->transform()->position().y + offset, 1).OnComplete([ref] { Despawn(ref); });
 }
 
 void UIHelper::SpawnFloatTipText(Vector3 worldPos, float offset, const std::string& floatString) {
@@ -188,7 +188,7 @@ void UIHelper::SpawnFloatTipText(Vector3 worldPos, float offset, const std::stri
   for (UIText* text : go->GetComponentsInChildren<UIText>(true)) text->SetNumText(floatString);
   Fade(go, 0.5f);
   Ref<GameObject> ref = go;
-  DOLocalMoveY(go->transform(), go->transform()->localPosition().y + offset, 1.5f).OnComplete([ref] {
+  TweenLocalMoveY(go->transform(), go->transform()->localPosition().y + offset, 1.5f).OnComplete([ref] {
     Despawn(ref);
   });
 }
@@ -222,7 +222,7 @@ void UIHelper::SpawnImageTip() {
     }
   Fade(go, 0);
   Ref<GameObject> ref = go;
-  DOLocalMoveY(go->transform(), 150, 1).OnComplete([ref] { Despawn(ref); });
+  TweenLocalMoveY(go->transform(), 150, 1).OnComplete([ref] { Despawn(ref); });
 }
 
 void UIHelper::SpawnWordTip(const std::string& value) {
@@ -237,10 +237,10 @@ void UIHelper::SpawnWordTip(const std::string& value) {
     }
   if (auto* g = go->GetComponent<CanvasGroup>()) g->SetAlpha(1);
   Ref<GameObject> ref = go;
-  DOVirtual::DelayedCall(2, [ref] {
+  Tweens::DelayedCall(2, [ref] {
     if (!ref) return;
-    if (auto* g = ref->GetComponent<CanvasGroup>()) DOFade(g, 0, 1);
-    DOLocalMoveY(ref->transform(), 450, 1).OnComplete([ref] { Despawn(ref); });
+    if (auto* g = ref->GetComponent<CanvasGroup>()) TweenFade(g, 0, 1);
+    TweenLocalMoveY(ref->transform(), 450, 1).OnComplete([ref] { Despawn(ref); });
   });
 }
 
@@ -251,7 +251,7 @@ void UIHelper::SpawnBreakEft(Vector3 worldPos) {
   go->transform()->SetLocalScale(Vector3::one());
   go->transform()->SetRotation(Quaternion::identity());
   Ref<GameObject> ref = go;
-  DOVirtual::DelayedCall(1, [ref] { Despawn(ref); }, true);
+  Tweens::DelayedCall(1, [ref] { Despawn(ref); }, true);
 }
 
 float UIHelper::CalculateLengthOfText(const std::string& message, const Text* tex) {

@@ -11,7 +11,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/CanvasTweens.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "shell/Logger.h"
 #include "ui/UIConfig.h"
@@ -99,10 +99,10 @@ void UIManager::SetLogoState() {
   Transform* child = logo->childCount() > 0 ? logo->GetChild(0) : nullptr;
   Ref<GameObject> logoGo = group->gameObject();
   Ref<Transform> childRef = child;
-  Sequence s = DOTween::Sequence();
+  Sequence s = Tweens::Sequence();
   s.AppendInterval(2);
-  if (child) s.Append(DOScale(child, Vector3::one() * 3, 1));
-  s.Insert(2, DOFade(group, 0, 1).OnComplete([logoGo, childRef] {
+  if (child) s.Append(TweenScale(child, Vector3::one() * 3, 1));
+  s.Insert(2, TweenFade(group, 0, 1).OnComplete([logoGo, childRef] {
     if (logoGo) logoGo->SetActive(false);
     if (childRef) childRef->SetLocalScale(Vector3::one());
   }));

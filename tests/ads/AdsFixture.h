@@ -16,7 +16,7 @@
 #include "analytics/OutsideRequest.h"
 #include "platform/device/Device.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
 #include "toolkit/GameSettings.h"
 
@@ -26,7 +26,7 @@ class AdsTest : public rw::test::TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    rw::PlayerPrefs::Close();
+    rw::Prefs::Close();
     rw::DataPaths::SetWritableDir(dataDir());
     GameSettings::Reload();
     rw::Device::SetScreen(750, 1334);
@@ -45,7 +45,7 @@ class AdsTest : public rw::test::TestWorld {
     Vsdk::Analytics::AnalyticsManager::OnInit();
     GameClock::Reset();
     OutsideRequest::timeoutSeconds = 10;  // a test may shorten it
-    rw::PlayerPrefs::Close();
+    rw::Prefs::Close();
     TestWorld::TearDown();
   }
   static void ResetSdks() {

@@ -50,8 +50,8 @@ TEST_F(AndroidPartTest, RewardEarnedOnTheSdkThreadIsHandedToTheMainThread) {
   EXPECT_EQ(started, 1);
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"event_video_show", "event_adsvideo_end"}));
   for (auto& e : log.entries) EXPECT_EQ(e.thread, mainThread) << e.name;
-  EXPECT_EQ(rw::PlayerPrefs::GetInt("totalPlayRewardCount"), 1);
-  EXPECT_EQ(rw::PlayerPrefs::GetString("key_Interstitialtime"), std::to_string(now)) << "a watched video restarts pacing";
+  EXPECT_EQ(rw::Prefs::GetInt("totalPlayRewardCount"), 1);
+  EXPECT_EQ(rw::Prefs::GetString("key_Interstitialtime"), std::to_string(now)) << "a watched video restarts pacing";
   const auto* done = captured->Find("DV_C_skip");
   ASSERT_TRUE(done);
   EXPECT_EQ(done->dict, (AnalyticsDict{{"DV_C_skip", "5"}, {"DV_C_skip_1", ""}}));
@@ -72,7 +72,7 @@ TEST_F(AndroidPartTest, AVideoThatFailsToShowAnswersNotEarnedOnce) {
   EXPECT_EQ(results, std::vector<bool>{false});
   EXPECT_EQ(log.Names(), std::vector<std::string>{"event_adsvideo_close"});
   EXPECT_TRUE(captured->Find("DV_F_skip"));
-  EXPECT_FALSE(rw::PlayerPrefs::HasKey("totalPlayRewardCount"));
+  EXPECT_FALSE(rw::Prefs::HasKey("totalPlayRewardCount"));
 }
 
 TEST_F(AndroidPartTest, NoVideoReadyFailsThroughTheMainThreadQueue) {
@@ -92,7 +92,7 @@ TEST_F(AndroidPartTest, NoVideoReadyFailsThroughTheMainThreadQueue) {
 
 TEST_F(AndroidPartTest, InterstitialPacingCountsFromTheLastCloseAndSurvivesARestart) {
   auto file = dataDir() / "prefs.sqlite";
-  rw::PlayerPrefs::Open(file);
+  rw::Prefs::Open(file);
   InstallAndroidSdk()->interReady = true;
   proxy->interOutcome = [](FakeRozavProxy& p) {
     p.adListener->onShowInterSuccess();
@@ -108,13 +108,13 @@ TEST_F(AndroidPartTest, InterstitialPacingCountsFromTheLastCloseAndSurvivesARest
   proxy->Join();
   Step();
   EXPECT_EQ(proxy->CountCalls("showInter"), 1);
-  EXPECT_EQ(rw::PlayerPrefs::GetInt("totalPlayInterCount"), 1);
+  EXPECT_EQ(rw::Prefs::GetInt("totalPlayInterCount"), 1);
 
   // Restart: a new process reads the clock the close restarted.
   world_.reset();
   QXWrapper::Reset();
-  rw::PlayerPrefs::Close();
-  rw::PlayerPrefs::Open(file);
+  rw::Prefs::Close();
+  rw::Prefs::Open(file);
   world_ = std::make_unique<rw::World>();
   ads = Facade(15);
   now += 10;
@@ -165,7 +165,7 @@ TEST_F(AndroidPartTest, InterstitialCallbacksRunWhenTheSdkShowsAndCloses) {
   Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"start", "end"}));
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"event_inter_show", "event_inter_close"}));
-  EXPECT_EQ(rw::PlayerPrefs::GetString("key_Interstitialtime"), std::to_string(now));
+  EXPECT_EQ(rw::Prefs::GetString("key_Interstitialtime"), std::to_string(now));
 }
 
 TEST_F(AndroidPartTest, AFailedNativeRequestIsRetriedEverySecondUntilItLoads) {

@@ -13,7 +13,7 @@
 namespace {
 
 using nlohmann::json;
-using rw::PlayerPrefs;
+using rw::Prefs;
 
 constexpr const char* kKey = "abcdefghijklmnop";
 constexpr const char* kIv = "1234567890123456";
@@ -94,8 +94,8 @@ TEST_F(ConfigGetterTest, RequestsCarryTheEncryptedMapAndItsSign) {
                    {"mc", "testmac"},
                    {"sign", rw::Crypto::Md5Hex(std::string(kAppid) + "IOS7" + ma + "testmac")}};
   EXPECT_EQ(json::parse(*plain), expected);
-  EXPECT_EQ(PlayerPrefs::GetString("qx_config1data"), R"({"data":{"inter_showpacing":30,"groupId":"g"}})");
-  EXPECT_EQ(PlayerPrefs::GetString("qx_config2data"), R"({"data":{}})");
+  EXPECT_EQ(Prefs::GetString("qx_config1data"), R"({"data":{"inter_showpacing":30,"groupId":"g"}})");
+  EXPECT_EQ(Prefs::GetString("qx_config2data"), R"({"data":{}})");
   EXPECT_EQ(part->calls[0], "AdsInit defaultapp0001,0123456789abcdef0123456789abcdef,defaultinter01,defaultvideo01,"
                             "defaultbanne01,45")
       << "this run's façade came from the (empty) cache";
@@ -156,9 +156,9 @@ TEST_F(ConfigGetterTest, TheFacadeTakesItsIdsFromTheCachedReplies) {
   };
   UseServer("");
   for (const Case& c : cases) {
-    PlayerPrefs::DeleteAll();
-    if (c.config1) PlayerPrefs::SetString("qx_config1data", c.config1);
-    if (c.config2) PlayerPrefs::SetString("qx_config2data", c.config2);
+    Prefs::DeleteAll();
+    if (c.config1) Prefs::SetString("qx_config1data", c.config1);
+    if (c.config2) Prefs::SetString("qx_config2data", c.config2);
     part->calls.clear();
     captured->entries.clear();
     QXConfigGetter* getter = Getter();
@@ -206,15 +206,15 @@ TEST_F(ConfigGetterTest, BadRepliesKeepTheCacheAndLogOneLineEach) {
     server.server.Post("/v3/scheme/adplist", reply);
     server.Start();
     UseServer(server.Url());
-    PlayerPrefs::SetString("qx_config1data", good1);
-    PlayerPrefs::SetString("qx_config2data", good2);
+    Prefs::SetString("qx_config1data", good1);
+    Prefs::SetString("qx_config2data", good2);
     log().Clear();
     QXConfigGetter* getter = Getter();
     getter->OnInit("");
     if (c.never) ASSERT_TRUE(StepUntilReal([&] { return world().routines().RunningCount() == 0; })) << c.name;
     else WaitForRequests(server);
-    EXPECT_EQ(PlayerPrefs::GetString("qx_config1data"), good1) << c.name;
-    EXPECT_EQ(PlayerPrefs::GetString("qx_config2data"), good2) << c.name;
+    EXPECT_EQ(Prefs::GetString("qx_config1data"), good1) << c.name;
+    EXPECT_EQ(Prefs::GetString("qx_config2data"), good2) << c.name;
     EXPECT_EQ(log().Count(rw::LogLevel::Warning, "QXConfigGetter"), 2) << c.name << ": one line per reply";
     EXPECT_EQ(getter->config1Dic, json::parse(good1)["data"]) << c.name;
     release = true;
@@ -234,11 +234,11 @@ TEST_F(ConfigGetterTest, AReplyWithoutDataIsStoredForTheNextStartOnly) {
   server.Start();
   UseServer(server.Url());
   const std::string cached1 = R"({"data":{"inter_showpacing":30,"groupId":"g"}})";
-  PlayerPrefs::SetString("qx_config1data", cached1);
+  Prefs::SetString("qx_config1data", cached1);
   QXConfigGetter* getter = Getter();
   getter->OnInit("");
   WaitForRequests(server);
-  EXPECT_EQ(PlayerPrefs::GetString("qx_config1data"), R"({"code":500,"msg":"busy"})");
+  EXPECT_EQ(Prefs::GetString("qx_config1data"), R"({"code":500,"msg":"busy"})");
   EXPECT_EQ(getter->config1Dic, json::parse(cached1)["data"]) << "the map in memory is unchanged";
   EXPECT_EQ(getter->config2Dic["g"][0]["inter"]["adid"], "NEW");
   ASSERT_EQ(part->calls.size(), 2u) << "set up once, from the cache";
@@ -253,7 +253,7 @@ TEST_F(ConfigGetterTest, WithoutAUsableServerNoRequestIsMade) {
   };
   for (Case c : {Case{"", 0}, Case{"http://ads.example.com", 1}}) {
     UseServer(c.address);
-    PlayerPrefs::SetString("qx_config1data", R"({"data":{"inter_showpacing":30}})");
+    Prefs::SetString("qx_config1data", R"({"data":{"inter_showpacing":30}})");
     log().Clear();
     part->calls.clear();
     QXConfigGetter* getter = Getter();
@@ -263,7 +263,7 @@ TEST_F(ConfigGetterTest, WithoutAUsableServerNoRequestIsMade) {
     EXPECT_EQ(log().Count(rw::LogLevel::Error, "Settings: /ads/serverAddress is not an https address"), c.errors)
         << c.address;
     EXPECT_FALSE(log().Contains("example.com"));
-    EXPECT_EQ(PlayerPrefs::GetString("qx_config1data"), R"({"data":{"inter_showpacing":30}})") << c.address;
+    EXPECT_EQ(Prefs::GetString("qx_config1data"), R"({"data":{"inter_showpacing":30}})") << c.address;
     ASSERT_FALSE(part->calls.empty());
     EXPECT_EQ(part->calls[0].substr(part->calls[0].size() - 3), ",30") << "set up from the cache";
     rw::Destroy(getter->gameObject());
@@ -276,7 +276,7 @@ TEST_F(ConfigGetterTest, NoNetworkLeavesTheDefaultsAndTheCache) {
   QXConfigGetter* getter = Getter();
   getter->OnInit("");
   ASSERT_TRUE(StepUntilReal([&] { return log().Count(rw::LogLevel::Warning, "QXConfigGetter") >= 2; }));
-  EXPECT_FALSE(PlayerPrefs::HasKey("qx_config1data"));
+  EXPECT_FALSE(Prefs::HasKey("qx_config1data"));
   EXPECT_EQ(part->calls[0], "AdsInit defaultapp0001,0123456789abcdef0123456789abcdef,defaultinter01,defaultvideo01,"
                             "defaultbanne01,45");
   for (auto& e : log().entries()) {

@@ -59,7 +59,7 @@ TEST_F(IosPartTest, InterstitialShowAndCloseRaiseTheEventsInOrder) {
                                                        "Inter_Show_Sucess", "Insert_C_level", "DV_C_all"}));
   EXPECT_EQ(part->adsStatisticses.at(AdsType::Inter).GetShow(), 1);
   EXPECT_TRUE(part->curPlayAdsList.empty());
-  EXPECT_EQ(rw::PlayerPrefs::GetString("key_Interstitialtime"), std::to_string(now));
+  EXPECT_EQ(rw::Prefs::GetString("key_Interstitialtime"), std::to_string(now));
 }
 
 // Every way a shown ad can fail lifts the cover and answers the caller, so nothing waits
@@ -89,7 +89,7 @@ TEST_F(IosPartTest, FailedAdsLiftTheCoverAndAnswerTheCaller) {
        {"event_loading_show=false", "event_adsshow_result=false"}, {"reward false"}, {}},
   };
   Facade();
-  const std::string clock = rw::PlayerPrefs::GetString("key_Interstitialtime");
+  const std::string clock = rw::Prefs::GetString("key_Interstitialtime");
   for (const Case& c : cases) {
     std::vector<std::string> seen;
     auto play = std::make_shared<AdsPlayEvt>(c.inter ? AdsPosType::InterstitialLevel : AdsPosType::VideoNext);
@@ -114,8 +114,8 @@ TEST_F(IosPartTest, FailedAdsLiftTheCoverAndAnswerTheCaller) {
     part->rewardPlayStartQueue.Clear();
     part->curPlayAdsList.clear();
   }
-  EXPECT_EQ(rw::PlayerPrefs::GetString("key_Interstitialtime"), clock);
-  EXPECT_FALSE(rw::PlayerPrefs::HasKey("totalPlayRewardCount"));
+  EXPECT_EQ(rw::Prefs::GetString("key_Interstitialtime"), clock);
+  EXPECT_FALSE(rw::Prefs::HasKey("totalPlayRewardCount"));
 }
 
 TEST_F(IosPartTest, InterstitialInsideTheNativeIntervalRunsNoCallbacks) {
@@ -158,7 +158,7 @@ TEST_F(IosPartTest, TheSameRewardCallbackQueuedTwiceIsCalledOnce) {
   Settle();
   EXPECT_EQ(results, std::vector<bool>{true});
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"event_video_show", "event_adsvideo_end"}));
-  EXPECT_EQ(rw::PlayerPrefs::GetInt("totalPlayRewardCount"), 1);
+  EXPECT_EQ(rw::Prefs::GetInt("totalPlayRewardCount"), 1);
   EXPECT_EQ(part->adsStatisticses.at(AdsType::Video).GetShow(), 1);
   const auto* done = captured->Find("DV_C_skip");
   ASSERT_TRUE(done);

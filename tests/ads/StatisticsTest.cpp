@@ -7,7 +7,7 @@
 
 namespace {
 
-using rw::PlayerPrefs;
+using rw::Prefs;
 
 class StatisticsTest : public AdsTest {
  protected:
@@ -29,12 +29,12 @@ TEST_F(StatisticsTest, TodayRecordFollowsTheDateAndSkipsDamagedRecords) {
   };
   SetLocalDay(2024, 3, 7);
   for (const Case& c : cases) {
-    PlayerPrefs::DeleteAll();
-    if (c.stored) PlayerPrefs::SetString("AdsStatistics_2Inter", c.stored);
+    Prefs::DeleteAll();
+    if (c.stored) Prefs::SetString("AdsStatistics_2Inter", c.stored);
     AdsAnalyticsPart part;
     part.AddStatisticses(AdsType::Inter, 3);
-    EXPECT_EQ(PlayerPrefs::GetString("AdsStatistics_2Inter"), c.after) << c.name;
-    EXPECT_EQ(PlayerPrefs::GetString("AdsStatistics_1Inter"), "2#0#0#1") << c.name << ": lifetime always updates";
+    EXPECT_EQ(Prefs::GetString("AdsStatistics_2Inter"), c.after) << c.name;
+    EXPECT_EQ(Prefs::GetString("AdsStatistics_1Inter"), "2#0#0#1") << c.name << ": lifetime always updates";
   }
 }
 
@@ -51,22 +51,22 @@ TEST_F(StatisticsTest, CountsAndReadBack) {
   s.Clear();
   EXPECT_EQ(s.GetShow(), 0);
   EXPECT_EQ(s.GetCurData(), "1#1#2#0") << "clearing touches memory only";
-  PlayerPrefs::SetString("AdsStatistics_2Banner", "odd");
+  Prefs::SetString("AdsStatistics_2Banner", "odd");
   EXPECT_EQ(s.GetDayData(), "odd");
 
   AdsAnalyticsPart part;
   part.AddStatisticses(AdsType::Video, 9);
-  EXPECT_FALSE(PlayerPrefs::HasKey("AdsStatistics_1Video"));
+  EXPECT_FALSE(Prefs::HasKey("AdsStatistics_1Video"));
 }
 
 TEST_F(StatisticsTest, LifetimeCountersContinueFromTheStore) {
-  PlayerPrefs::SetInt("totalPlayRewardCount", 7);
+  Prefs::SetInt("totalPlayRewardCount", 7);
   AdsAnalyticsPart part;
   part.AddPlayRewardCount();
-  EXPECT_EQ(PlayerPrefs::GetInt("totalPlayRewardCount"), 8);
+  EXPECT_EQ(Prefs::GetInt("totalPlayRewardCount"), 8);
   part.AddPlayInterCount();
   part.AddPlayInterCount();
-  EXPECT_EQ(PlayerPrefs::GetInt("totalPlayInterCount"), 2);
+  EXPECT_EQ(Prefs::GetInt("totalPlayInterCount"), 2);
 }
 
 TEST_F(StatisticsTest, StageEventsCarryTheDataAndTheAllPlacement) {

@@ -17,7 +17,7 @@
 #include "analytics/PublisherSdks.h"
 #include "platform/device/Device.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "shell/IEnumeratorTool.h"
 #include "support/TestWorld.h"
 #include "toolkit/GameSettings.h"
@@ -28,7 +28,7 @@ class AnalyticsTest : public rw::test::TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    rw::PlayerPrefs::Close();
+    rw::Prefs::Close();
     rw::DataPaths::SetWritableDir(dataDir());
     rw::DataPaths::SetPackagedDir(RW_SOURCE_DIR "/assets");
     GameSettings::Reload();
@@ -48,7 +48,7 @@ class AnalyticsTest : public rw::test::TestWorld {
     GameClock::Reset();
     OutsideRequest::timeoutSeconds = 10;  // a test may shorten it
     rw::Device::SetInternetReachability(std::nullopt);
-    rw::PlayerPrefs::Close();
+    rw::Prefs::Close();
     TestWorld::TearDown();
   }
   void SetLocalDay(int y, int m, int d) { now = LocalNoon(y, m, d); }

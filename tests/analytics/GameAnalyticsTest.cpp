@@ -6,7 +6,7 @@
 
 namespace {
 
-using rw::PlayerPrefs;
+using rw::Prefs;
 using Vsdk::Analytics::GameAnalytics;
 
 using GameAnalyticsTest = AnalyticsTest;
@@ -18,31 +18,31 @@ TEST_F(GameAnalyticsTest, FirstStartEverReportsTheTotalsAndStartsDayOne) {
   EXPECT_EQ(captured->entries[1].label, "0#0#1#0#0");
   EXPECT_EQ(captured->entries[2].dict, (AnalyticsDict{{"network", "1"}, {"network2", "1"}}));
   EXPECT_EQ(captured->entries[3].label, "1");
-  EXPECT_EQ(PlayerPrefs::GetString("activedays"), "2024-3-7-1");
+  EXPECT_EQ(Prefs::GetString("activedays"), "2024-3-7-1");
 }
 
 TEST_F(GameAnalyticsTest, StartsOnTheSameDayAndOnLaterDays) {
-  PlayerPrefs::SetString("activedays", "2024-3-7-1");
+  Prefs::SetString("activedays", "2024-3-7-1");
   { GameAnalytics again; }
   EXPECT_EQ(captured->Ids(), (std::vector<std::string>{"network", "App_start"}));
   EXPECT_EQ(captured->entries[1].label, "1");
 
   captured->entries.clear();
-  PlayerPrefs::SetString("activedays", "2024-3-5-3");
-  PlayerPrefs::SetString("totalplaytime", "42");
-  PlayerPrefs::SetInt("level", 6);
-  PlayerPrefs::SetInt("totalPlayInterCount", 2);
-  PlayerPrefs::SetInt("totalPlayRewardCount", 5);
+  Prefs::SetString("activedays", "2024-3-5-3");
+  Prefs::SetString("totalplaytime", "42");
+  Prefs::SetInt("level", 6);
+  Prefs::SetInt("totalPlayInterCount", 2);
+  Prefs::SetInt("totalPlayRewardCount", 5);
   Step();
   { GameAnalytics later; }
   EXPECT_EQ(captured->Ids(), (std::vector<std::string>{"network", "total_time", "network2", "App_start"}));
   EXPECT_EQ(captured->entries[1].label, "42#3#6#2#5");
-  EXPECT_EQ(PlayerPrefs::GetString("activedays"), "2024-3-7-4");
+  EXPECT_EQ(Prefs::GetString("activedays"), "2024-3-7-4");
   EXPECT_EQ(captured->entries[3].label, "4");
 }
 
 TEST_F(GameAnalyticsTest, LoadingTimeCountsFromTheAnalyticsObject) {
-  PlayerPrefs::SetString("activedays", "2024-3-6-3");
+  Prefs::SetString("activedays", "2024-3-6-3");
   GameAnalytics analytics;
   Step(10, 0.25f);
   captured->entries.clear();
@@ -53,9 +53,9 @@ TEST_F(GameAnalyticsTest, LoadingTimeCountsFromTheAnalyticsObject) {
 }
 
 TEST_F(GameAnalyticsTest, ADamagedActiveDaysRecordIsNeverUpdated) {
-  PlayerPrefs::SetString("activedays", "2024-3-5");
+  Prefs::SetString("activedays", "2024-3-5");
   { GameAnalytics analytics; }
-  EXPECT_EQ(PlayerPrefs::GetString("activedays"), "2024-3-5");
+  EXPECT_EQ(Prefs::GetString("activedays"), "2024-3-5");
   EXPECT_EQ(GameAnalytics::ActiveDay(), 0);
   EXPECT_FALSE(GameAnalytics::HasSend());
   EXPECT_EQ(captured->entries.back().label, "0");
@@ -74,17 +74,17 @@ TEST_F(GameAnalyticsTest, NetworkTypesAndPlayMinutes) {
     EXPECT_EQ(captured->entries[0].dict.at("network"), c.type);
   }
 
-  PlayerPrefs::SetString("totalplaytime", "not a number");
+  Prefs::SetString("totalplaytime", "not a number");
   GameAnalytics analytics;
   Step(2);  // the runner starts the play-time routine
   Step(236, 0.25f);
-  EXPECT_EQ(PlayerPrefs::GetString("totalplaytime"), "not a number") << "59 s: not a minute yet";
+  EXPECT_EQ(Prefs::GetString("totalplaytime"), "not a number") << "59 s: not a minute yet";
   Step(8, 0.25f);
-  EXPECT_EQ(PlayerPrefs::GetString("totalplaytime"), "1");
+  EXPECT_EQ(Prefs::GetString("totalplaytime"), "1");
   rw::Time::SetTimeScale(0);
   Step(400, 0.25f);
   rw::Time::SetTimeScale(1);
-  EXPECT_EQ(PlayerPrefs::GetString("totalplaytime"), "1") << "stopped game time is not played time";
+  EXPECT_EQ(Prefs::GetString("totalplaytime"), "1") << "stopped game time is not played time";
 }
 
 }  // namespace

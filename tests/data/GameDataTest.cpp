@@ -10,7 +10,7 @@
 #include "data/ConfigClass.h"
 #include "data/GameData.h"
 #include "platform/device/Device.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "shell/BaseEvent.h"
 #include "shell/Events.h"
 #include "support/TestWorld.h"
@@ -36,7 +36,7 @@ class PlayerData : public test::TestWorld {
     TestWorld::SetUp();
     setenv("TZ", "UTC", 1);
     tzset();
-    PlayerPrefs::Open(dataDir() / "prefs.sqlite");
+    Prefs::Open(dataDir() / "prefs.sqlite");
     GameData::UpdateSound.clear();
     GameData::coinCount = 0;
     GameData::level = 0;
@@ -44,7 +44,7 @@ class PlayerData : public test::TestWorld {
     At(2024, 3, 7, 12);
   }
   void TearDown() override {
-    PlayerPrefs::Close();
+    Prefs::Close();
     GameClock::Reset();
     Device::SetSystemLanguage(std::nullopt);
     unsetenv("TZ");
@@ -61,7 +61,7 @@ class PlayerData : public test::TestWorld {
     auto t = std::chrono::system_clock::from_time_t(timegm(&tm));
     GameClock::Set([t] { return t; });
   }
-  static std::string Stored(const char* key) { return PlayerPrefs::GetString(key, "<absent>"); }
+  static std::string Stored(const char* key) { return Prefs::GetString(key, "<absent>"); }
 };
 
 TEST_F(PlayerData, ActiveDaysCountLaterCalendarDaysOfStarting) {
@@ -104,13 +104,13 @@ TEST_F(PlayerData, SwitchesStoreOffAsOneAndTellTheSoundListeners) {
   GameData::SetIsSound(false);
   GameData::SetIsMusic(false);
   GameData::SetIsVibrate(false);
-  EXPECT_EQ(PlayerPrefs::GetInt("newsound"), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("newmusic"), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("newisVibrate"), 1);
+  EXPECT_EQ(Prefs::GetInt("newsound"), 1);
+  EXPECT_EQ(Prefs::GetInt("newmusic"), 1);
+  EXPECT_EQ(Prefs::GetInt("newisVibrate"), 1);
   EXPECT_EQ(told, (std::vector<int>{1, 2}));
   EXPECT_FALSE(GameData::IsSound());
   GameData::SetIsSound(true);
-  EXPECT_EQ(PlayerPrefs::GetInt("newsound"), 0);
+  EXPECT_EQ(Prefs::GetInt("newsound"), 0);
   EXPECT_TRUE(GameData::IsSound());
 }
 
@@ -122,7 +122,7 @@ TEST_F(PlayerData, CoinsAreArbitraryPrecisionMayGoNegativeAndRaiseTheEvent) {
   EXPECT_EQ(Stored("coinCount"), "-80");
   EXPECT_EQ(listener->heard, 2);
 
-  PlayerPrefs::SetString("coinCount", "99999999999999999999");
+  Prefs::SetString("coinCount", "99999999999999999999");
   GameData::CoinCount();
   GameData::UpdateCoin(1);
   EXPECT_EQ(Stored("coinCount"), "100000000000000000000");
@@ -130,7 +130,7 @@ TEST_F(PlayerData, CoinsAreArbitraryPrecisionMayGoNegativeAndRaiseTheEvent) {
 
 TEST_F(PlayerData, UnreadableCoinTextIsLoggedAndKeepsTheLastBalance) {
   GameData::UpdateCoin(30);
-  PlayerPrefs::SetString("coinCount", "3O");
+  Prefs::SetString("coinCount", "3O");
   EXPECT_EQ(GameData::CoinCount(), 30);
   EXPECT_EQ(log().Count(LogLevel::Error, "coinCount"), 1);
 }
@@ -143,7 +143,7 @@ TEST_F(PlayerData, LanguageFollowsTheDeviceAtEveryStart) {
   for (Case c : {Case{SystemLanguage::ChineseTraditional, 0}, Case{SystemLanguage::ChineseSimplified, 0},
                  Case{SystemLanguage::Chinese, 0}, Case{SystemLanguage::French, 3},
                  Case{SystemLanguage::Japanese, 7}, Case{SystemLanguage::English, 3}}) {
-    PlayerPrefs::SetInt("newlanguageType", 5);
+    Prefs::SetInt("newlanguageType", 5);
     Device::SetSystemLanguage(c.device);
     GameData::OnInitData();
     EXPECT_EQ(GameData::LanguageVal(), c.expected) << SystemLanguageName(c.device);
@@ -157,8 +157,8 @@ TEST_F(PlayerData, LevelsDefaultToOneAndSurviveAReopenedStore) {
   EXPECT_EQ(GameData::RewardLevel(), 1);
   GameData::UpgradeLevel();
   GameData::UpgradeLevel();
-  PlayerPrefs::Close();
-  PlayerPrefs::Open(dataDir() / "prefs.sqlite");
+  Prefs::Close();
+  Prefs::Open(dataDir() / "prefs.sqlite");
   GameData::OnInit();
   EXPECT_EQ(GameData::level, 3);
 }
@@ -217,7 +217,7 @@ TEST_F(PlayerData, CheckInCycleOverCalendarDays) {
 }
 
 TEST_F(PlayerData, CheckInPastTheFifteenthDay) {
-  PlayerPrefs::SetString("key_checkindata", "2024-3-6-15");
+  Prefs::SetString("key_checkindata", "2024-3-6-15");
   EXPECT_TRUE(GameData::HasChecked());  // complete cycles count as checked
   EXPECT_TRUE(GameData::HasCheckedComplete());
   EXPECT_EQ(GameData::CheckedToday(false), -1);
@@ -227,10 +227,10 @@ TEST_F(PlayerData, CheckInPastTheFifteenthDay) {
 }
 
 TEST_F(PlayerData, DamagedDateRecordCountsAsAnotherDay) {
-  PlayerPrefs::SetString("newactivedays", "20x4-3-7");
+  Prefs::SetString("newactivedays", "20x4-3-7");
   GameData::SetActiveDay();
   EXPECT_EQ(Stored("newactivedays"), "2024-3-7-1");
-  PlayerPrefs::SetString("key_checkindata", "garbage");
+  Prefs::SetString("key_checkindata", "garbage");
   EXPECT_FALSE(GameData::HasChecked());
   EXPECT_EQ(GameData::CheckedToday(false), 1);
   EXPECT_EQ(Stored("key_checkindata"), "2024-3-7-1");

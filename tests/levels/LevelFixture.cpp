@@ -11,7 +11,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
 
 using namespace rw;
@@ -20,12 +20,12 @@ void LevelFixture::SetUp() {
   TestWorld::SetUp();
   DataPaths::SetPackagedDir(std::filesystem::path(RW_BUILD_DIR) / "assets");
   DataPaths::SetWritableDir(dataDir());
-  PlayerPrefs::Open(dataDir() / "prefs.sqlite");
+  Prefs::Open(dataDir() / "prefs.sqlite");
 }
 
 void LevelFixture::TearDown() {
   TestWorld::TearDown();
-  PlayerPrefs::Close();
+  Prefs::Close();
   DataPaths::SetPackagedDir({});
   DataPaths::SetWritableDir({});
 }

@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "platform/app/RunReport.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
 
 using namespace rw;
@@ -33,8 +33,8 @@ TEST_F(LevelFlow, SavedLevelCompleteChoosesTheLevelToLoad) {
   };
   const Case cases[] = {{nullptr, 1}, {"1", 1}, {"2", 2}, {"3", 1}, {"0", 1}, {"-1", 1}, {"two", 1}, {"", 1}};
   for (const Case& c : cases) {
-    if (c.saved) PlayerPrefs::SetString(LevelManager::LEVEL_COMPLETE, c.saved);
-    else PlayerPrefs::DeleteKey(LevelManager::LEVEL_COMPLETE);
+    if (c.saved) Prefs::SetString(LevelManager::LEVEL_COMPLETE, c.saved);
+    else Prefs::DeleteKey(LevelManager::LEVEL_COMPLETE);
     Boot();
     EXPECT_EQ(manager_->CurSceneIndex, c.scene) << (c.saved ? c.saved : "none");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, c.scene) << (c.saved ? c.saved : "none");
@@ -47,7 +47,7 @@ TEST_F(LevelFlow, SavedLevelCompleteChoosesTheLevelToLoad) {
 }
 
 TEST_F(LevelFlow, GoingOnAfterTheLastLevelWrapsToTheFirstWhileTheCounterKeepsCounting) {
-  PlayerPrefs::SetString(LevelManager::LEVEL_COMPLETE, "2");
+  Prefs::SetString(LevelManager::LEVEL_COMPLETE, "2");
   Boot();
   ASSERT_EQ(manager_->CurSceneIndex, 2);
   const int counter = GameData::level;
@@ -60,7 +60,7 @@ TEST_F(LevelFlow, GoingOnAfterTheLastLevelWrapsToTheFirstWhileTheCounterKeepsCou
   ASSERT_TRUE(StepUntil([&] { return loaded("Level02"); }, 20));
   EXPECT_EQ(manager_->CurSceneIndex, 2);
   EXPECT_EQ(GameData::level, counter + 2);
-  EXPECT_EQ(PlayerPrefs::GetInt("level"), counter + 2);
+  EXPECT_EQ(Prefs::GetInt("level"), counter + 2);
 }
 
 TEST_F(LevelFlow, SteeringKeepsHerWithinLimitsOfTheCentreLineOnEveryLeg) {
@@ -108,7 +108,7 @@ TEST_F(LevelFlow, HoldingThroughLevel01WinsAndSavesTheLevel) {
   PlayerController* star = Star();
   ASSERT_TRUE(StepUntil([&] { return manager_->IsComplete(); }, 2000));
   EXPECT_TRUE(star->PathMove->isMoveEnd);
-  EXPECT_EQ(PlayerPrefs::GetString(LevelManager::LEVEL_COMPLETE), "1");
+  EXPECT_EQ(Prefs::GetString(LevelManager::LEVEL_COMPLETE), "1");
   const auto& r = LastRecord();
   EXPECT_EQ(r["scene"], "Level01");
   EXPECT_EQ(r["buildIndex"], 1);

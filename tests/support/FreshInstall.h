@@ -5,7 +5,7 @@
 #include "data/LanguageMgr.h"
 #include "data/MusicDataMgr.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
 
 namespace rw::test {
@@ -18,14 +18,14 @@ class FreshInstall : public TestWorld {
     TestWorld::SetUp();
     DataPaths::SetPackagedDir(std::filesystem::path(RW_BUILD_DIR) / "assets");
     DataPaths::SetWritableDir(dataDir());
-    PlayerPrefs::Open(dataDir() / "prefs.sqlite");
+    Prefs::Open(dataDir() / "prefs.sqlite");
     BasicConfigMgr::data.reset();
     LanguageMgr::data.reset();
     MusicDataMgr::data.reset();
   }
   void TearDown() override {
     TestWorld::TearDown();
-    PlayerPrefs::Close();
+    Prefs::Close();
     DataPaths::SetPackagedDir({});
     DataPaths::SetWritableDir({});
   }

@@ -4,7 +4,7 @@
 #include "data/GameData.h"
 #include "platform/canvas/Image.h"
 #include "platform/input/InputSystem.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "ui/AtlasManager.h"
 #include "ui/UIText.h"
 #include "ui/panels/UILoadingPanel.h"
@@ -45,11 +45,11 @@ TEST_F(SettingsSliderTest, SwitchesWriteTheStoreAndSwapTheirIcons) {
   ASSERT_TRUE(set->setGroupGo->activeSelf());
   Tap(set->soundGo.get());
   EXPECT_FALSE(GameData::IsSound());
-  EXPECT_EQ(PlayerPrefs::GetInt("newsound", 0), 1);
+  EXPECT_EQ(Prefs::GetInt("newsound", 0), 1);
   EXPECT_EQ(SpriteOf(set->soundGo.get()), "icon_nosound");
   Tap(set->soundGo.get());
   EXPECT_TRUE(GameData::IsSound());
-  EXPECT_EQ(PlayerPrefs::GetInt("newsound", 1), 0);
+  EXPECT_EQ(Prefs::GetInt("newsound", 1), 0);
   EXPECT_EQ(SpriteOf(set->soundGo.get()), "icon_sound");
 
   Tap(set->shakeGo.get());

@@ -13,7 +13,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "services/AssetManager.h"
 #include "services/Pool.h"
 #include "services/Pools.h"
@@ -25,7 +25,7 @@ void UiFixture::SetUp() {
   TestWorld::SetUp();
   DataPaths::SetPackagedDir(std::filesystem::path(RW_BUILD_DIR) / "assets");
   DataPaths::SetWritableDir(dataDir());
-  PlayerPrefs::Open(dataDir() / "prefs.sqlite");
+  Prefs::Open(dataDir() / "prefs.sqlite");
   Resources::UnloadAll();
   Screen::SetSize(750, 1334);
   GameData::level = 1;
@@ -36,7 +36,7 @@ void UiFixture::SetUp() {
 
 void UiFixture::TearDown() {
   TestWorld::TearDown();
-  PlayerPrefs::Close();
+  Prefs::Close();
   DataPaths::SetPackagedDir({});
   DataPaths::SetWritableDir({});
 }

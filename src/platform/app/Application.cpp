@@ -15,7 +15,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +95,7 @@ int Application::Run() {
     display_.reset();
   }
   Resources::UnloadAll();
-  PlayerPrefs::Close();
+  Prefs::Close();
 
   report.SetFrames(framesRun_);
   report.SetEnd(endedBy_, code);
@@ -109,7 +109,7 @@ int Application::Run() {
 int Application::Start() {
   if (!options_.assetsDir.empty()) DataPaths::SetPackagedDir(options_.assetsDir);
   if (!options_.dataDir.empty()) DataPaths::SetWritableDir(options_.dataDir);
-  PlayerPrefs::Open(PlayerPrefs::DefaultFile());
+  Prefs::Open(Prefs::DefaultFile());
 
   uint32_t seed = options_.seed ? *options_.seed
                                 : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());

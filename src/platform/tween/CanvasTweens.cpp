@@ -4,13 +4,13 @@
 
 namespace rw {
 
-Tween DOColor(Graphic* g, Color end, float duration) {
+Tween TweenColor(Graphic* g, Color end, float duration) {
   return ShortcutTween<Color>(
       g, end, duration, [](const Graphic& x) { return x.color(); },
       [](Graphic& x, const Color& c) { x.SetColor(c); });
 }
 
-Tween DOFade(Graphic* g, float endAlpha, float duration) {
+Tween TweenFade(Graphic* g, float endAlpha, float duration) {
   return ShortcutTween<float>(
       g, endAlpha, duration, [](const Graphic& x) { return x.color().a; },
       [](Graphic& x, const float& a) {
@@ -20,13 +20,13 @@ Tween DOFade(Graphic* g, float endAlpha, float duration) {
       });
 }
 
-Tween DOFade(CanvasGroup* g, float endAlpha, float duration) {
+Tween TweenFade(CanvasGroup* g, float endAlpha, float duration) {
   return ShortcutTween<float>(
       g, endAlpha, duration, [](const CanvasGroup& x) { return x.alpha(); },
       [](CanvasGroup& x, const float& a) { x.SetAlpha(a); });
 }
 
-Tween DOFillAmount(Image* image, float end, float duration) {
+Tween TweenFillAmount(Image* image, float end, float duration) {
   return ShortcutTween<float>(
       image, end, duration, [](const Image& x) { return x.fillAmount(); },
       [](Image& x, const float& v) { x.SetFillAmount(v); });

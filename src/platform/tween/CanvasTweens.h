@@ -8,9 +8,9 @@ namespace rw {
 
 // Tween shortcuts on canvas elements (images, texts and groups); the element is the kill
 // target and its destruction ends the tween quietly.
-Tween DOColor(Graphic* g, Color end, float duration);
-Tween DOFade(Graphic* g, float endAlpha, float duration);
-Tween DOFade(CanvasGroup* g, float endAlpha, float duration);
-Tween DOFillAmount(Image* image, float end, float duration);
+Tween TweenColor(Graphic* g, Color end, float duration);
+Tween TweenFade(Graphic* g, float endAlpha, float duration);
+Tween TweenFade(CanvasGroup* g, float endAlpha, float duration);
+Tween TweenFillAmount(Image* image, float end, float duration);
 
 }  // namespace rw

@@ -39,41 +39,41 @@ Color WithAlpha(Color c, float a) {
 
 }  // namespace
 
-Tween DOColor(const std::shared_ptr<Material>& m, Color end, float duration) {
-  return DOColor(m, end, "_Color", duration);
+Tween TweenColor(const std::shared_ptr<Material>& m, Color end, float duration) {
+  return TweenColor(m, end, "_Color", duration);
 }
 
-Tween DOColor(const std::shared_ptr<Material>& m, Color end, const std::string& property, float duration) {
+Tween TweenColor(const std::shared_ptr<Material>& m, Color end, const std::string& property, float duration) {
   return MaterialTween<Color>(
       m, end, duration, [property](const Material& x) { return x.GetColor(property); },
       [property](Material& x, const Color& c) { x.SetColor(property, c); });
 }
 
-Tween DOFade(const std::shared_ptr<Material>& m, float endAlpha, float duration) {
+Tween TweenFade(const std::shared_ptr<Material>& m, float endAlpha, float duration) {
   return MaterialTween<float>(
       m, endAlpha, duration, [](const Material& x) { return x.color().a; },
       [](Material& x, const float& a) { x.SetColor(WithAlpha(x.color(), a)); });
 }
 
-Tween DOFloat(const std::shared_ptr<Material>& m, float end, const std::string& property, float duration) {
+Tween TweenFloat(const std::shared_ptr<Material>& m, float end, const std::string& property, float duration) {
   return MaterialTween<float>(
       m, end, duration, [property](const Material& x) { return x.GetFloat(property); },
       [property](Material& x, const float& v) { x.SetFloat(property, v); });
 }
 
-Tween DOFieldOfView(Camera* c, float end, float duration) {
+Tween TweenFieldOfView(Camera* c, float end, float duration) {
   return ShortcutTween<float>(
       c, end, duration, [](const Camera& x) { return x.fieldOfView(); },
       [](Camera& x, const float& v) { x.SetFieldOfView(v); });
 }
 
-Tween DOColor(TextMesh* t, Color end, float duration) {
+Tween TweenColor(TextMesh* t, Color end, float duration) {
   return ShortcutTween<Color>(
       t, end, duration, [](const TextMesh& x) { return x.color(); },
       [](TextMesh& x, const Color& c) { x.SetColor(c); });
 }
 
-Tween DOFade(TextMesh* t, float endAlpha, float duration) {
+Tween TweenFade(TextMesh* t, float endAlpha, float duration) {
   return ShortcutTween<float>(
       t, endAlpha, duration, [](const TextMesh& x) { return x.color().a; },
       [](TextMesh& x, const float& a) { x.SetColor(WithAlpha(x.color(), a)); });

@@ -11,12 +11,12 @@ namespace rw {
 
 // Tween shortcuts on rendering objects. A material tween ends quietly once nothing else
 // holds the material; the material (its pointer) is the kill target.
-Tween DOColor(const std::shared_ptr<Material>& m, Color end, float duration);
-Tween DOColor(const std::shared_ptr<Material>& m, Color end, const std::string& property, float duration);
-Tween DOFade(const std::shared_ptr<Material>& m, float endAlpha, float duration);
-Tween DOFloat(const std::shared_ptr<Material>& m, float end, const std::string& property, float duration);
-Tween DOFieldOfView(Camera* c, float end, float duration);
-Tween DOColor(TextMesh* t, Color end, float duration);
-Tween DOFade(TextMesh* t, float endAlpha, float duration);
+Tween TweenColor(const std::shared_ptr<Material>& m, Color end, float duration);
+Tween TweenColor(const std::shared_ptr<Material>& m, Color end, const std::string& property, float duration);
+Tween TweenFade(const std::shared_ptr<Material>& m, float endAlpha, float duration);
+Tween TweenFloat(const std::shared_ptr<Material>& m, float end, const std::string& property, float duration);
+Tween TweenFieldOfView(Camera* c, float end, float duration);
+Tween TweenColor(TextMesh* t, Color end, float duration);
+Tween TweenFade(TextMesh* t, float endAlpha, float duration);
 
 }  // namespace rw

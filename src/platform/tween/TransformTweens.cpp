@@ -1,6 +1,6 @@
 #include "platform/tween/TransformTweens.h"
 
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/ShortcutTween.h"
 
 namespace rw {
@@ -113,22 +113,22 @@ class LookAtTweener : public Tweener<Quaternion> {
 
 }  // namespace
 
-Tween DOMove(Transform* t, Vector3 end, float d) { return Vec(t, end, d, GetPos, SetPos); }
-Tween DOMoveX(Transform* t, float end, float d) { return Axis(t, 0, end, d, GetPos, SetPos); }
-Tween DOMoveY(Transform* t, float end, float d) { return Axis(t, 1, end, d, GetPos, SetPos); }
-Tween DOMoveZ(Transform* t, float end, float d) { return Axis(t, 2, end, d, GetPos, SetPos); }
-Tween DOLocalMove(Transform* t, Vector3 end, float d) { return Vec(t, end, d, GetLocalPos, SetLocalPos); }
-Tween DOLocalMoveX(Transform* t, float end, float d) { return Axis(t, 0, end, d, GetLocalPos, SetLocalPos); }
-Tween DOLocalMoveY(Transform* t, float end, float d) { return Axis(t, 1, end, d, GetLocalPos, SetLocalPos); }
-Tween DOLocalMoveZ(Transform* t, float end, float d) { return Axis(t, 2, end, d, GetLocalPos, SetLocalPos); }
-Tween DORotate(Transform* t, Vector3 e, float d, RotateMode m) { return Euler(t, e, d, m, false); }
-Tween DOLocalRotate(Transform* t, Vector3 e, float d, RotateMode m) { return Euler(t, e, d, m, true); }
-Tween DORotateQuaternion(Transform* t, Quaternion q, float d) { return Quat(t, q, d, false); }
-Tween DOLocalRotateQuaternion(Transform* t, Quaternion q, float d) { return Quat(t, q, d, true); }
-Tween DOScale(Transform* t, Vector3 end, float d) { return Vec(t, end, d, GetScale, SetScale); }
-Tween DOScale(Transform* t, float end, float d) { return DOScale(t, Vector3(end, end, end), d); }
+Tween TweenMove(Transform* t, Vector3 end, float d) { return Vec(t, end, d, GetPos, SetPos); }
+Tween TweenMoveX(Transform* t, float end, float d) { return Axis(t, 0, end, d, GetPos, SetPos); }
+Tween TweenMoveY(Transform* t, float end, float d) { return Axis(t, 1, end, d, GetPos, SetPos); }
+Tween TweenMoveZ(Transform* t, float end, float d) { return Axis(t, 2, end, d, GetPos, SetPos); }
+Tween TweenLocalMove(Transform* t, Vector3 end, float d) { return Vec(t, end, d, GetLocalPos, SetLocalPos); }
+Tween TweenLocalMoveX(Transform* t, float end, float d) { return Axis(t, 0, end, d, GetLocalPos, SetLocalPos); }
+Tween TweenLocalMoveY(Transform* t, float end, float d) { return Axis(t, 1, end, d, GetLocalPos, SetLocalPos); }
+Tween TweenLocalMoveZ(Transform* t, float end, float d) { return Axis(t, 2, end, d, GetLocalPos, SetLocalPos); }
+Tween TweenRotate(Transform* t, Vector3 e, float d, RotateMode m) { return Euler(t, e, d, m, false); }
+Tween TweenLocalRotate(Transform* t, Vector3 e, float d, RotateMode m) { return Euler(t, e, d, m, true); }
+Tween TweenRotateQuaternion(Transform* t, Quaternion q, float d) { return Quat(t, q, d, false); }
+Tween TweenLocalRotateQuaternion(Transform* t, Quaternion q, float d) { return Quat(t, q, d, true); }
+Tween TweenScale(Transform* t, Vector3 end, float d) { return Vec(t, end, d, GetScale, SetScale); }
+Tween TweenScale(Transform* t, float end, float d) { return TweenScale(t, Vector3(end, end, end), d); }
 
-Tween DOLookAt(Transform* tr, Vector3 worldPoint, float duration, Vector3 up) {
+Tween TweenLookAt(Transform* tr, Vector3 worldPoint, float duration, Vector3 up) {
   if (!tr) return {};
   auto* t = Make<Quaternion, LookAtTweener>(tr, duration);
   Ref<Transform> r(tr);
@@ -140,6 +140,6 @@ Tween DOLookAt(Transform* tr, Vector3 worldPoint, float duration, Vector3 up) {
   return Start(t);
 }
 
-int DOKill(Transform* t, bool complete) { return DOTween::Kill(t, complete); }
+int TweenKill(Transform* t, bool complete) { return Tweens::Kill(t, complete); }
 
 }  // namespace rw

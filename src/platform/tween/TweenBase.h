@@ -27,7 +27,7 @@ class TweenBase {
   Ease ease = Ease::OutQuad;
   bool realtime = false;
   bool autoKill = true;
-  const void* target = nullptr;  // what DOTween::Kill(target) matches
+  const void* target = nullptr;  // what Tweens::Kill(target) matches
   Ref<Object> link;              // when set, the tween ends quietly once it is gone
   bool linked = false;
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;

@@ -5,8 +5,8 @@
 
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/CanvasTweens.h"
-#include "platform/tween/DOTween.h"
-#include "platform/tween/DOVirtual.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/Tweens.h"
 #include "ui/UIFind.h"
 
 using namespace rw;
@@ -40,13 +40,13 @@ void UILoadingPanel::OnEnable() {
   UIBase::OnEnable();
   Graphic* g = TipGraphic();
   if (!g) return;
-  DOTween::Kill(g);
+  Tweens::Kill(g);
   SetAlpha(g, 1);
-  DOFade(g, 0.35f, 0.6f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true).SetLink(this);
+  TweenFade(g, 0.35f, 0.6f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true).SetLink(this);
 }
 
 void UILoadingPanel::OnDisable() {
-  if (Graphic* g = TipGraphic()) DOTween::Kill(g);
+  if (Graphic* g = TipGraphic()) Tweens::Kill(g);
   UIBase::OnDisable();
 }
 
@@ -86,7 +86,7 @@ void UILoadingPanel::RunStep(float value) {
   Ref<UILoadingPanel> self = this;
   float from = fillImg ? fillImg->fillAmount() : 0;
   auto shown = std::make_shared<float>(from);
-  DOTween::To<float>([shown] { return *shown; },
+  Tweens::To<float>([shown] { return *shown; },
                      [shown, self](const float& v) {
                        *shown = v;
                        if (!self || !self->mUIText) return;
@@ -102,7 +102,7 @@ void UILoadingPanel::RunStep(float value) {
         if (self && !self->fillImg) self->StepEnd();
       });
   if (Image* f = fillImg.get())
-    DOFillAmount(f, value, kStepTime).SetUpdate(true).OnComplete([self] {
+    TweenFillAmount(f, value, kStepTime).SetUpdate(true).OnComplete([self] {
       if (self) self->StepEnd();
     });
 }
@@ -111,7 +111,7 @@ void UILoadingPanel::StepEnd() {
   isExcuteEnd = true;
   if (fillImg && fillImg->fillAmount() >= 1) {
     Ref<UILoadingPanel> self = this;
-    DOVirtual::DelayedCall(kCloseDelay, [self] {
+    Tweens::DelayedCall(kCloseDelay, [self] {
       if (!self) return;
       self->isExcuteEnd = true;
       self->OnClose();
@@ -126,11 +126,11 @@ void UILoadingPanel::SetProgress(int state) {
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
   if (state == 2) {
     Ref<UILoadingPanel> self = this;
-    DOVirtual::DelayedCall(1, [self] {
+    Tweens::DelayedCall(1, [self] {
       if (!self) return;
       Image* white = self->whiteImg.get();
       if (!white) return self->OnClose();
-      DOFade(white, 0, 1).SetUpdate(true).OnComplete([self] {
+      TweenFade(white, 0, 1).SetUpdate(true).OnComplete([self] {
         if (self) self->OnClose();
       });
     }).SetLink(this);

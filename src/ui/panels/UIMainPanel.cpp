@@ -27,7 +27,7 @@ void UIMainPanel::OnInit() {
   if (curCoins) curCoins->gameObject()->SetActive(true);
   backGo = UIFind::FindGo(transform(), "Back");
   if (backGo) AddClickEvent(backGo.get(), [this](GameObject* g) { OnBack(g); });
-  if (timeImg) DOScale(timeImg->transform(), Vector3::one() * 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo);
+  if (timeImg) TweenScale(timeImg->transform(), Vector3::one() * 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo);
   AddEventListener(Events::Event_Go_Next, [this](const std::any& d) { OnGoNext(d); });
   AddEventListener(Events::Event_Update_Time, [this](const std::any& d) { OnTime(d); });
   AddEventListener(Events::Event_Update_Point, [this](const std::any& d) { UpdateFill(d); });

@@ -4,7 +4,7 @@
 
 #include "data/GameData.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "services/GameSounds.h"
 #include "shell/LevelManager.h"
 #include "ui/UIFind.h"
@@ -51,7 +51,7 @@ void UIResultPanel::OnOpen(const UIObjs& objs) {
     int payout = score * mul;
     auto shown = std::make_shared<float>(0.0f);
     Ref<UIText> text = CoinText;
-    DOTween::To<float>([shown] { return *shown; },
+    Tweens::To<float>([shown] { return *shown; },
                        [shown, text](const float& v) {
                          *shown = v;
                          if (text) text->SetNumText(static_cast<int>(v));

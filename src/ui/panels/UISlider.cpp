@@ -48,10 +48,10 @@ void UISlider::ResetBar() {
 }
 
 void UISlider::UpdateFill(float value) {
-  if (Image* fill = FillImg.get()) DOFillAmount(fill, value, 0.2f);
+  if (Image* fill = FillImg.get()) TweenFillAmount(fill, value, 0.2f);
   float h;
   float bottom = BarBottom(&h);
-  if (Transform* m = ShowTr.get()) DOLocalMoveY(m, bottom + h * value + 22, 0.2f);
+  if (Transform* m = ShowTr.get()) TweenLocalMoveY(m, bottom + h * value + 22, 0.2f);
   // ceil of value * 10 in single precision, so 0.3 reads 3x rather than 4x.
   if (UIText* t = ShowText.get())
     t->SetNumText(std::to_string(static_cast<int>(std::ceil(value * 10.0f - 1e-4f))) + "x");

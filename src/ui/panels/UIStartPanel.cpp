@@ -27,7 +27,7 @@ void UIStartPanel::OnInit() {
   }
   if (startGo) {
     AddClickEvent(startGo.get(), [this](GameObject* g) { OnClickStart(g); }, false);
-    DOScale(startGo->transform(), Vector3::one() * 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo);
+    TweenScale(startGo->transform(), Vector3::one() * 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo);
   }
   if (setGroup) OnAdaptation(setGroup->transform());
   if (curCoins) OnAdaptation(curCoins->transform());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/time/Time.h"
-#include "platform/tween/DOTween.h"
-#include "platform/tween/DOVirtual.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "support/TestWorld.h"
 
@@ -13,7 +13,7 @@ class TweenTest : public test::TestWorld {
  protected:
   // A free float tween 0 -> 1 over `duration`.
   Tween Value(float duration) {
-    return DOTween::To<float>([this] { return value; }, [this](const float& v) { value = v; }, 1.0f,
+    return Tweens::To<float>([this] { return value; }, [this](const float& v) { value = v; }, 1.0f,
                               duration);
   }
   float value = 0;
@@ -119,16 +119,16 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
 TEST_F(TweenTest, KillByTargetEndsEveryTweenOfTheTransformOnce) {
   GameObject* go = world().CreateGameObject("mover");
   int completes = 0;
-  DOMove(go->transform(), {10, 0, 0}, 1).OnComplete([&] { ++completes; });
-  DOScale(go->transform(), 2.0f, 1).OnComplete([&] { ++completes; });
+  TweenMove(go->transform(), {10, 0, 0}, 1).OnComplete([&] { ++completes; });
+  TweenScale(go->transform(), 2.0f, 1).OnComplete([&] { ++completes; });
   Tween other = Value(1.0f);
   Step(3);
-  EXPECT_TRUE(DOTween::IsTweening(go->transform()));
-  EXPECT_EQ(DOTween::Kill(go->transform(), true), 2);
+  EXPECT_TRUE(Tweens::IsTweening(go->transform()));
+  EXPECT_EQ(Tweens::Kill(go->transform(), true), 2);
   EXPECT_EQ(completes, 2);
   EXPECT_EQ(go->transform()->position(), Vector3(10, 0, 0));
   EXPECT_EQ(go->transform()->localScale(), Vector3(2, 2, 2));
-  EXPECT_FALSE(DOTween::IsTweening(go->transform()));
+  EXPECT_FALSE(Tweens::IsTweening(go->transform()));
   EXPECT_TRUE(other.IsActive());
   Step(60);
   EXPECT_EQ(completes, 2);
@@ -149,12 +149,12 @@ TEST_F(TweenTest, KillingItselfFromItsOwnUpdateIsSafe) {
 TEST_F(TweenTest, RealTimeTweensRunAtTimeScaleZero) {
   Time::SetTimeScale(0);
   float scaled = 0;
-  DOTween::To<float>([&] { return scaled; }, [&](const float& v) { scaled = v; }, 1.0f, 0.5f)
+  Tweens::To<float>([&] { return scaled; }, [&](const float& v) { scaled = v; }, 1.0f, 0.5f)
       .SetEase(Ease::Linear);
   Value(0.5f).SetEase(Ease::Linear).SetUpdate(true);
   bool called = false, calledScaled = false;
-  DOVirtual::DelayedCall(0.2f, [&] { called = true; });
-  DOVirtual::DelayedCall(0.2f, [&] { calledScaled = true; }, false);
+  Tweens::DelayedCall(0.2f, [&] { called = true; });
+  Tweens::DelayedCall(0.2f, [&] { calledScaled = true; }, false);
   Step(5, 0.05f);
   EXPECT_NEAR(value, 0.5f, 1e-4);
   EXPECT_EQ(scaled, 0.0f);
@@ -166,7 +166,7 @@ TEST_F(TweenTest, RealTimeTweensRunAtTimeScaleZero) {
 TEST_F(TweenTest, ADestroyedTargetEndsItsTweenQuietly) {
   GameObject* go = world().CreateGameObject("doomed");
   int completes = 0, updates = 0;
-  Tween t = DOLocalMove(go->transform(), {0, 5, 0}, 1).OnComplete([&] { ++completes; })
+  Tween t = TweenLocalMove(go->transform(), {0, 5, 0}, 1).OnComplete([&] { ++completes; })
                 .OnUpdate([&] { ++updates; });
   Step(5);
   Destroy(go);
@@ -185,10 +185,10 @@ TEST_F(TweenTest, TransformShortcutsReachTheirEnds) {
   GameObject* go = world().CreateGameObject("c");
   go->transform()->SetParent(parent->transform(), false);
   parent->transform()->SetPosition({1, 0, 0});
-  DOLocalMoveX(go->transform(), 3, 0.2f);
-  DOMoveY(go->transform(), 2, 0.2f);
-  DOLocalRotate(go->transform(), {0, 270, 0}, 0.2f);  // the short way: -90
-  Tween half = DOLocalRotate(parent->transform(), {0, 270, 0}, 0.2f, RotateMode::FastBeyond360)
+  TweenLocalMoveX(go->transform(), 3, 0.2f);
+  TweenMoveY(go->transform(), 2, 0.2f);
+  TweenLocalRotate(go->transform(), {0, 270, 0}, 0.2f);  // the short way: -90
+  Tween half = TweenLocalRotate(parent->transform(), {0, 270, 0}, 0.2f, RotateMode::FastBeyond360)
                    .SetEase(Ease::Linear);
   Step(5);
   EXPECT_NEAR(parent->transform()->localEulerAngles().y, 135, 1e-2);  // as given: via 135
@@ -198,7 +198,7 @@ TEST_F(TweenTest, TransformShortcutsReachTheirEnds) {
   EXPECT_NEAR(go->transform()->localEulerAngles().y, 270, 1e-2);
 
   GameObject* looker = world().CreateGameObject("l");
-  DOLookAt(looker->transform(), {5, 0, 0}, 0.1f);
+  TweenLookAt(looker->transform(), {5, 0, 0}, 0.1f);
   Step(6);
   EXPECT_NEAR(looker->transform()->forward().x, 1, 1e-4);
 }
@@ -206,7 +206,7 @@ TEST_F(TweenTest, TransformShortcutsReachTheirEnds) {
 TEST_F(TweenTest, RotationFastTakesTheShortWay) {
   GameObject* go = world().CreateGameObject("r");
   go->transform()->SetLocalEulerAngles({0, 350, 0});
-  DOLocalRotate(go->transform(), {0, 10, 0}, 1).SetEase(Ease::Linear);
+  TweenLocalRotate(go->transform(), {0, 10, 0}, 1).SetEase(Ease::Linear);
   Step(25);
   float y = go->transform()->localEulerAngles().y;
   EXPECT_NEAR(y, 0, 1e-2) << "went " << y << " instead of through 0";
@@ -216,10 +216,10 @@ TEST_F(TweenTest, SequenceLengthAndStepsThatStartWhereTheLastEnded) {
   GameObject* go = world().CreateGameObject("s");
   Transform* t = go->transform();
   std::vector<std::string> calls;
-  Sequence s = DOTween::Sequence();
-  s.Append(DOLocalMoveX(t, 1, 0.5f).SetEase(Ease::Linear))
-      .Append(DOLocalMoveX(t, 3, 0.3f).SetEase(Ease::Linear))
-      .Join(DOScale(t, 2.0f, 0.6f).SetEase(Ease::Linear))
+  Sequence s = Tweens::Sequence();
+  s.Append(TweenLocalMoveX(t, 1, 0.5f).SetEase(Ease::Linear))
+      .Append(TweenLocalMoveX(t, 3, 0.3f).SetEase(Ease::Linear))
+      .Join(TweenScale(t, 2.0f, 0.6f).SetEase(Ease::Linear))
       .AppendInterval(0.2f)
       .AppendCallback([&] { calls.push_back("callback"); })
       .OnComplete([&] { calls.push_back("complete"); });
@@ -241,9 +241,9 @@ TEST_F(TweenTest, InsertedStepsRunSideBySideAndTheLongestSetsTheLength) {
   GameObject* go = world().CreateGameObject("i");
   Transform* t = go->transform();
   int called = 0;
-  Sequence s = DOTween::Sequence();
-  s.Append(DOLocalMoveX(t, 4, 0.4f).SetEase(Ease::Linear))
-      .Insert(0.1f, DOScale(t, 3.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.1f))
+  Sequence s = Tweens::Sequence();
+  s.Append(TweenLocalMoveX(t, 4, 0.4f).SetEase(Ease::Linear))
+      .Insert(0.1f, TweenScale(t, 3.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.1f))
       .InsertCallback(0.3f, [&] { ++called; });
   EXPECT_NEAR(s.Duration(), 0.7f, 1e-5);  // the delay shifts the inserted scale to 0.2 s
   Step(10, 0.02f);                          // 0.2 s
@@ -263,11 +263,11 @@ TEST_F(TweenTest, LoopingSequenceRewindsAndRunsItsCallbacksEveryLoop) {
   GameObject* go = world().CreateGameObject("b");
   Transform* t = go->transform();
   int atStart = 0, atMiddle = 0;
-  Sequence s = DOTween::Sequence();
+  Sequence s = Tweens::Sequence();
   s.AppendCallback([&] { ++atStart; })
-      .Append(DOScale(t, 0.5f, 0.2f).SetEase(Ease::Linear))
+      .Append(TweenScale(t, 0.5f, 0.2f).SetEase(Ease::Linear))
       .AppendCallback([&] { ++atMiddle; })
-      .Append(DOScale(t, 2.0f, 0.2f).SetEase(Ease::Linear))
+      .Append(TweenScale(t, 2.0f, 0.2f).SetEase(Ease::Linear))
       .SetLoops(-1);
   Step(10);  // 0.2 s: end of the first step
   EXPECT_NEAR(t->localScale().x, 0.5f, 1e-4);
@@ -286,8 +286,8 @@ TEST_F(TweenTest, LoopingSequenceRewindsAndRunsItsCallbacksEveryLoop) {
 TEST_F(TweenTest, SequenceWithADestroyedTargetGoesOn) {
   GameObject* gone = world().CreateGameObject("gone");
   int completes = 0;
-  Sequence s = DOTween::Sequence();
-  s.Append(DOMoveX(gone->transform(), 5, 0.2f)).Append(Value(0.2f)).OnComplete([&] { ++completes; });
+  Sequence s = Tweens::Sequence();
+  s.Append(TweenMoveX(gone->transform(), 5, 0.2f)).Append(Value(0.2f)).OnComplete([&] { ++completes; });
   Step(2);
   Destroy(gone);
   Step(30);
@@ -304,7 +304,7 @@ class StartsTween : public Behaviour {
   void Update() override {
     if (made) return;
     made = true;
-    DOTween::To<float>([this] { return *v; }, [this](const float& x) { *v = x; }, 1.0f, 0.1f)
+    Tweens::To<float>([this] { return *v; }, [this](const float& x) { *v = x; }, 1.0f, 0.1f)
         .SetEase(Ease::Linear);
   }
 };
@@ -334,10 +334,10 @@ using TweenShortcutTest = test::TestWorld;
 
 TEST_F(TweenShortcutTest, CanvasAndMaterialShortcutsAndAMaterialNobodyHolds) {
   auto* group = world().CreateGameObject("panel")->AddComponent<CanvasGroup>();
-  DOFade(group, 0.0f, 0.2f).SetEase(Ease::Linear);
+  TweenFade(group, 0.0f, 0.2f).SetEase(Ease::Linear);
   auto mat = std::make_shared<Material>();
   mat->SetFloat("_ShowScale", 0);
-  DOFloat(mat, 2.0f, "_ShowScale", 0.4f).SetEase(Ease::Linear);
+  TweenFloat(mat, 2.0f, "_ShowScale", 0.4f).SetEase(Ease::Linear);
   Step(5);
   EXPECT_NEAR(group->alpha(), 0.5f, 1e-4);
   EXPECT_NEAR(mat->GetFloat("_ShowScale"), 0.5f, 1e-4);
@@ -345,12 +345,12 @@ TEST_F(TweenShortcutTest, CanvasAndMaterialShortcutsAndAMaterialNobodyHolds) {
   EXPECT_EQ(group->alpha(), 0.0f);
 
   int completes = 0;
-  DOColor(mat, Color::red(), 1).OnComplete([&] { ++completes; });
+  TweenColor(mat, Color::red(), 1).OnComplete([&] { ++completes; });
   Step(2);
   mat.reset();  // the renderer holding it went away
   Step(60);
   EXPECT_EQ(completes, 0);
-  EXPECT_EQ(DOTween::TotalPlayingTweens(), 0);
+  EXPECT_EQ(Tweens::TotalPlayingTweens(), 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "services/AudioManager.h"
 #include "shell/IEnumeratorTool.h"
 #include "shell/TimeManager.h"
@@ -23,7 +23,7 @@ class AudioFixture : public rw::test::TestWorld {
     TestWorld::SetUp();
     rw::DataPaths::SetPackagedDir(std::filesystem::path(RW_BUILD_DIR) / "assets");
     rw::Resources::UnloadAll();
-    rw::PlayerPrefs::Close();
+    rw::Prefs::Close();
     GameData::UpdateSound.clear();
     world().CreateGameObject("GameMain")->AddComponent<IEnumeratorTool>();
     scheduler = std::make_unique<TimeManager>();
@@ -35,7 +35,7 @@ class AudioFixture : public rw::test::TestWorld {
     TestWorld::TearDown();
     GameData::UpdateSound.clear();
     rw::Resources::UnloadAll();
-    rw::PlayerPrefs::Close();
+    rw::Prefs::Close();
     rw::DataPaths::SetPackagedDir({});
   }
 

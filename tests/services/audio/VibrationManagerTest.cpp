@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/GameData.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "services/VibrationManager.h"
 #include "support/TestWorld.h"
 
@@ -13,11 +13,11 @@ class VibrationTest : public test::TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    PlayerPrefs::Close();
+    Prefs::Close();
   }
   void TearDown() override {
     TestWorld::TearDown();
-    PlayerPrefs::Close();
+    Prefs::Close();
   }
   // Without a motor (headless) the device reports each vibration in the log.
   int Vibrations() { return log().Count(LogLevel::Info, "vibrate "); }

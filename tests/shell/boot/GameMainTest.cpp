@@ -11,7 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
 #include "shell/GameMain.h"
 #include "shell/IEnumeratorTool.h"
@@ -73,8 +73,8 @@ TEST_F(Boot, GameMainBuildsTheShellAndHandsOverWhenTheTablesHaveLoaded) {
   EXPECT_NE(LanguageMgr::data, nullptr);
   EXPECT_NE(BasicConfigMgr::data, nullptr);
   EXPECT_EQ(GameData::level, 1);
-  EXPECT_TRUE(PlayerPrefs::HasKey("newregistTime"));
-  EXPECT_TRUE(PlayerPrefs::HasKey("newactivedays"));
+  EXPECT_TRUE(Prefs::HasKey("newregistTime"));
+  EXPECT_TRUE(Prefs::HasKey("newactivedays"));
   EXPECT_EQ(log().Count(LogLevel::Error) + log().Count(LogLevel::Exception), 0) << Errors();
 
   // The single-mode load kept the shell, the UI root and its camera.

@@ -11,7 +11,7 @@
 #include "platform/render/OffscreenFixture.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/DataPaths.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "shell/BaseEvent.h"
 #include "ui/UIManager.h"
 #include "ui/panels/UILoadingPanel.h"
@@ -31,15 +31,15 @@ class PanelScreenshot : public OffscreenTest {
     if (IsSkipped()) return;
     DataPaths::SetPackagedDir(std::filesystem::path(RW_BUILD_DIR) / "assets");
     DataPaths::SetWritableDir(dataDir());
-    PlayerPrefs::Open(dataDir() / "prefs.sqlite");
+    Prefs::Open(dataDir() / "prefs.sqlite");
     MusicDataMgr::data.reset();
-    PlayerPrefs::SetInt("level", 12);
-    PlayerPrefs::SetString("coinCount", "1250");
+    Prefs::SetInt("level", 12);
+    Prefs::SetString("coinCount", "1250");
   }
   void TearDown() override {
     if (IsSkipped()) return;
     TestWorld::TearDown();
-    PlayerPrefs::Close();
+    Prefs::Close();
     DataPaths::SetPackagedDir({});
     DataPaths::SetWritableDir({});
   }

@@ -7,7 +7,7 @@ namespace rw {
 
 // The persistent key-value store: integers and texts under text keys, one SQLite file,
 // written through on every set. Until Open it works on an in-memory store.
-class PlayerPrefs {
+class Prefs {
  public:
   // Switches to the store in `file` (created if missing). A file that is not a usable
   // database is logged and moved aside with a time-stamped name, never overwritten,

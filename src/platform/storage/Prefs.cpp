@@ -1,4 +1,4 @@
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Prefs.h"
 
 #include <ctime>
 #include <memory>
@@ -60,13 +60,13 @@ bool MoveAside(const fs::path& file, const fs::path& aside, std::string& error) 
 void WriteFailed(const std::string& error, const char* what, std::string_view key = {}) {
   if (error.empty()) return;
   std::string target = key.data() ? std::string(what) + " key \"" + std::string(key) + "\"" : what;
-  Log::Error("PlayerPrefs: cannot " + target + " in " +
+  Log::Error("Prefs: cannot " + target + " in " +
              (g_file.empty() ? std::string("memory") : g_file.string()) + ": " + error);
 }
 
 }  // namespace
 
-void PlayerPrefs::Open(const fs::path& file) {
+void Prefs::Open(const fs::path& file) {
   std::lock_guard lock(g_mutex);
   g_db.reset();
   g_file.clear();
@@ -78,17 +78,17 @@ void PlayerPrefs::Open(const fs::path& file) {
     const fs::path aside = AsideName(file);
     std::string moveError;
     if (!MoveAside(file, aside, moveError)) {
-      Log::Error("PlayerPrefs: " + file.string() + " is not a usable database (" + r.error +
+      Log::Error("Prefs: " + file.string() + " is not a usable database (" + r.error +
                  ") and could not be moved aside (" + moveError + "); keeping settings in memory");
       g_db = PrefsDatabase::Open({}).db;
       return;
     }
-    Log::Error("PlayerPrefs: " + file.string() + " is not a usable database (" + r.error +
+    Log::Error("Prefs: " + file.string() + " is not a usable database (" + r.error +
                "); moved it to " + aside.string() + " and started a fresh store");
     r = PrefsDatabase::Open(file);
   }
   if (r.status != PrefsDatabase::OpenStatus::Ok) {
-    Log::Error("PlayerPrefs: cannot open " + file.string() + " (" + r.error +
+    Log::Error("Prefs: cannot open " + file.string() + " (" + r.error +
                "); keeping settings in memory");
     g_db = PrefsDatabase::Open({}).db;
     return;
@@ -97,51 +97,51 @@ void PlayerPrefs::Open(const fs::path& file) {
   g_file = file;
 }
 
-void PlayerPrefs::Close() {
+void Prefs::Close() {
   std::lock_guard lock(g_mutex);
   g_db.reset();
   g_file.clear();
 }
 
-fs::path PlayerPrefs::file() {
+fs::path Prefs::file() {
   std::lock_guard lock(g_mutex);
   return g_file;
 }
 
-fs::path PlayerPrefs::DefaultFile() { return DataPaths::WritableDir() / "prefs.sqlite"; }
+fs::path Prefs::DefaultFile() { return DataPaths::WritableDir() / "prefs.sqlite"; }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
+void Prefs::SetInt(std::string_view key, int value) {
   std::lock_guard lock(g_mutex);
   WriteFailed(Db().SetInt(key, value), "save", key);
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int def) {
+int Prefs::GetInt(std::string_view key, int def) {
   std::lock_guard lock(g_mutex);
   return Db().GetInt(key).value_or(def);
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+void Prefs::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(g_mutex);
   WriteFailed(Db().SetString(key, value), "save", key);
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
+std::string Prefs::GetString(std::string_view key, std::string_view def) {
   std::lock_guard lock(g_mutex);
   if (auto v = Db().GetString(key)) return std::move(*v);
   return std::string(def);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
+bool Prefs::HasKey(std::string_view key) {
   std::lock_guard lock(g_mutex);
   return Db().HasKey(key);
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+void Prefs::DeleteKey(std::string_view key) {
   std::lock_guard lock(g_mutex);
   WriteFailed(Db().DeleteKey(key), "delete", key);
 }
 
-void PlayerPrefs::DeleteAll() {
+void Prefs::DeleteAll() {
   std::lock_guard lock(g_mutex);
   WriteFailed(Db().DeleteAll(), "delete all keys");
 }

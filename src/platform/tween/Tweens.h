@@ -9,7 +9,7 @@
 namespace rw {
 
 // Entry points of the tween library.
-class DOTween {
+class Tweens {
  public:
   // A free value from getter() to `end`; T is float, int, double, Vector2/3/4, Color or
   // Quaternion.
@@ -30,6 +30,11 @@ class DOTween {
   static int KillAll(bool complete = false);
   static bool IsTweening(const void* target);
   static int TotalPlayingTweens();
+
+  // Calls `callback` after `delay` seconds; real time unless ignoreTimeScale is false.
+  static Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
+  // Eases a float from `from` to `to`, handing each step to onUpdate.
+  static Tween Float(float from, float to, float duration, std::function<void(float)> onUpdate);
 };
 
 }  // namespace rw
