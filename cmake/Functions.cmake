@@ -3,6 +3,7 @@
 function(rw_library name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")  # an executable's entry is no library code
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_precompile_headers(${name} REUSE_FROM rw_pch)

@@ -1,3 +1,24 @@
+// The runway executable of a player's build: the start-up wired in order, no developer
+// tools. (With the tools, the executable is built from devtools/main.cpp instead.)
+#include "platform/app/AppPlugin.h"
 #include "platform/app/Application.h"
+#include "platform/log/Log.h"
+#include "shell/GameStartup.h"
 
-int main(int argc, char** argv) { return rw::Application::Main(argc, argv); }
+namespace {
+// A player's build has no bot: --autoplay says so and stops.
+class NoDevTools : public rw::AppPlugin {
+ public:
+  bool OnStart(const rw::AppOptions& options) override {
+    if (!options.autoplay) return true;
+    rw::Log::Error("runway: --autoplay needs the developer tools, which this build leaves out");
+    return false;
+  }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  GameStartup::Register();
+  rw::AppPlugin::Register<NoDevTools>();
+  return rw::Application::Main(argc, argv);
+}

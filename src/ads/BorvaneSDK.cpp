@@ -4,13 +4,9 @@
 
 #include "ads/GameAdsManager.h"
 #include "analytics/GameAnalytics.h"
-#include "platform/app/AppPlugin.h"
 #include "platform/core/World.h"
 
 using namespace rw;
-
-// Runs before the first scene loads.
-[[maybe_unused]] static const bool kHooked = rw::AppPlugin::BeforeSceneLoad(&BorvaneSDK::OnInit);
 
 void BorvaneSDK::OnInit() {
   // One per process; a later start (tests) makes a fresh one.

@@ -1,15 +1,11 @@
 #include "analytics/OrvellStudiosSDK.h"
 
 #include "analytics/PublisherSdks.h"
-#include "platform/app/AppPlugin.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "toolkit/GameSettings.h"
 
 using namespace rw;
-
-// Runs before the first scene loads.
-[[maybe_unused]] static const bool kHooked = rw::AppPlugin::BeforeSceneLoad(&OrvellStudiosSDK::OnGameStart);
 
 void OrvellStudiosSDK::OnGameStart() {
   PublisherSdks::orvellKit().AddInitialisedListener(&OrvellStudiosSDK::OnKitInitialised);

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/math/Vector.h"
-#include "runway/Notification.h"
+#include "toolkit/Notification.h"
 
 // Polled once per frame by its owner: turns the accelerometer into tilt and shake
 // notifications.

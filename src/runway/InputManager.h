@@ -4,7 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
-#include "runway/Notification.h"
+#include "toolkit/Notification.h"
 
 // Tracks every finger and reports each drag as the slope angle, distance and direction
 // measured from where the finger first touched down.

@@ -2,7 +2,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "runway/Notification.h"
+#include "toolkit/Notification.h"
 #include "runway/PathPoints.h"
 
 // Walks its object along a polyline, accelerating to a top speed and turning smoothly

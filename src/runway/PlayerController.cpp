@@ -34,13 +34,6 @@ RW_COMPONENT(PlayerController, PlayerBase, f) {
   f.Field("HudCanvas", &PlayerController::HudCanvas);
 }
 
-namespace {
-void AddMissing(std::string& missing, const char* what) {
-  if (!missing.empty()) missing += ", ";
-  missing += what;
-}
-}  // namespace
-
 void PlayerController::Awake() {
   // PlayerBase's lookup is replaced: the star keeps her animator in CurAni.
   BaseEvent::Awake();
@@ -52,7 +45,6 @@ void PlayerController::Awake() {
     PCamera = cameras->GetComponentInChildren<PlayerCamera>(true);
     if (Transform* end = cameras->transform()->Find("EndCamera")) EndCamera = end->gameObject()->GetComponent<Camera>();
   }
-  if (!cameras || !PCamera) AddMissing(missing_, "\"Cameras\" with a PlayerCamera");
   if (Camera* end = EndCamera.get()) end->transform()->SetParent(root, true);
   if (PlayerCamera* cam = PCamera.get()) cam->transform()->SetParent(root, true);
 
@@ -67,24 +59,18 @@ void PlayerController::Awake() {
     };
     mp->CurMoveDir = root->forward();
     if (PlayerCamera* cam = PCamera.get()) cam->OnInit(mp->transform());
-  } else {
-    AddMissing(missing_, "a PlayerMovePart under \"Player\"");
   }
 
   GameObject* pointsGo = GameObject::Find("PathPoints");
   Points = pointsGo ? pointsGo->GetComponent<PathPoints>() : nullptr;
   PathMove = GetComponent<PathFllowMove>();
   PathList path = Points ? Points->GetPath() : nullptr;
-  if (!Points) AddMissing(missing_, "\"PathPoints\"");
-  else if (!path) AddMissing(missing_, "a path of at least two points in \"PathPoints\"");
   if (PathFllowMove* pm = PathMove.get()) {
     pm->SetPath(path);
     Ref<PlayerController> self = this;
     pm->OnMoveEnd.Add([self] {
       if (self) self->OnMoveEnd();
     });
-  } else {
-    AddMissing(missing_, "a PathFllowMove on \"Player\"");
   }
   CanInput = true;
   ClothGroup = GetComponent<PlayerClothGroup>();
@@ -102,7 +88,6 @@ void PlayerController::Awake() {
 
   GameObject* stage = GameObject::Find("StagePoint");
   EndTr = stage ? stage->transform() : nullptr;
-  if (!stage) AddMissing(missing_, "\"StagePoint\"");
 
   if (Animator* ani = CurAni.get()) {
     Ref<PlayerController> self = this;

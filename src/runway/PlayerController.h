@@ -50,10 +50,6 @@ class PlayerController : public PlayerBase {
   void OnMoveToNpc(NpcController* npc, rw::Vector3 position, std::function<void()> endAction, bool isRotate);
   void OnResetFromNpc();
 
-  // What a level scene lacks for the star to play it ("Cameras", "PathPoints", ...);
-  // empty when the star is fully wired.
-  const std::string& missingPart() const { return missing_; }
-
   void Awake() override;
   void Update() override;
   void OnTriggerEnter(rw::Collider* other) override;
@@ -66,6 +62,5 @@ class PlayerController : public PlayerBase {
   void FollowStage();
   rw::Routine WinAfterDelay();
 
-  std::string missing_;
   float shownCharm_ = 0;
 };

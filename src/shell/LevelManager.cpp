@@ -3,12 +3,11 @@
 #include "analytics/GameAllAnalytics.h"
 #include "analytics/OrvellStudiosSDK.h"
 #include "data/GameData.h"
-#include "platform/app/RunReport.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/storage/Prefs.h"
-#include "runway/PathPoints.h"
+#include "runway/LevelCheck.h"
 #include "runway/PlayerController.h"
 #include "services/VibrationManager.h"
 #include "toolkit/NumberParse.h"
@@ -110,30 +109,6 @@ void LevelManager::OnUnLoad(Scene& scene) {
   if (UILoadingPanel* p = UILoadingPanel::Ins.get()) p->SetProgress(2);
 }
 
-bool LevelManager::CheckLevel(const Scene& scene) {
-  std::string missing;
-  auto need = [&](const char* what) {
-    if (!missing.empty()) missing += ", ";
-    missing += what;
-  };
-  PlayerController* star = Player.get();
-  if (star) {
-    if (!star->missingPart().empty()) need(star->missingPart().c_str());
-  } else {
-    // Without a star nothing else was looked up; name every other piece that is absent too.
-    need("\"Player\" with a PlayerController");
-    GameObject* points = GameObject::Find("PathPoints");
-    PathPoints* path = points ? points->GetComponent<PathPoints>() : nullptr;
-    if (!path) need("\"PathPoints\"");
-    else if (path->points.size() < 2) need("a path of at least two points in \"PathPoints\"");
-    if (!GameObject::Find("Cameras")) need("\"Cameras\" with a PlayerCamera");
-    if (!GameObject::Find("StagePoint")) need("\"StagePoint\"");
-  }
-  if (missing.empty()) return true;
-  Log::Error("Level scene \"" + scene.name + "\" (" + scene.path + ") cannot be played: missing " + missing);
-  return false;
-}
-
 void LevelManager::InitPlayer() {
   isComplete = false;
   GameObject* go = GameObject::Find("Player");
@@ -145,24 +120,14 @@ void LevelManager::InitPlayer() {
       EndEftGo = end->transform()->GetChild(0)->gameObject();
       EndEftGo->SetActive(false);
     }
-  playable_ = CheckLevel(active);
-  coinsAtLoad_ = GameData::CoinCount();
-  reportIndex_ = RunReport::Get().AddLevel({{"scene", active.name}, {"buildIndex", active.buildIndex},
-                                            {"outcome", "playing"}, {"charm", Player ? Player->CharmValue : 0},
-                                            {"multiplier", 0}, {"coins", "0"}});
-  hasReport_ = true;
-  if (!playable_) BackToStartPanel();
-}
-
-void LevelManager::UpdateReport(const char* outcome) {
-  if (!hasReport_ || reportIndex_ >= RunReport::Get().levelCount()) return;
-  nlohmann::json& r = RunReport::Get().Level(reportIndex_);
-  if (outcome) r["outcome"] = outcome;
-  if (PlayerController* star = Player.get()) {
-    r["charm"] = star->CharmValue;
-    r["multiplier"] = star->CharmRate;
+  outcome = Outcome::Playing;
+  paidMultiplier = 0;
+  std::string missing = LevelCheck::Missing();
+  playable_ = missing.empty();
+  if (!playable_) {
+    Log::Error("Level scene \"" + active.name + "\" (" + active.path + ") cannot be played: missing " + missing);
+    BackToStartPanel();
   }
-  r["coins"] = ToDecimalString(GameData::CoinCount() - coinsAtLoad_);
 }
 
 void LevelManager::StartLevel() {
@@ -187,8 +152,9 @@ void LevelManager::OpenWinPanel(int mul) {
   GameAllAnalytics::SendWin();
   OpenPanel(UIPanelEnum::UIResultPanel, {CurLevelScore, mul});
   OrvellStudiosSDK::SendComplete(ActiveSceneName(), Coins());
+  outcome = Outcome::Won;
+  paidMultiplier = mul;
   Prefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
-  UpdateReport("won");
 }
 
 void LevelManager::OpenLosePanel() {
@@ -196,12 +162,11 @@ void LevelManager::OpenLosePanel() {
   isComplete = true;
   GameAllAnalytics::SendLose();
   OpenPanel(UIPanelEnum::UILosePanel);
+  outcome = Outcome::Lost;
   OrvellStudiosSDK::SendFailed(ActiveSceneName(), Coins());
-  UpdateReport("lost");
 }
 
 void LevelManager::GoNextLevel(std::function<void()> endAction) {
-  UpdateReport(nullptr);
   GameData::UpgradeLevel();
   CurSceneIndex += 1;
   if (CurSceneIndex >= SceneManager::sceneCountInBuildSettings()) CurSceneIndex = 1;
@@ -216,7 +181,6 @@ void LevelManager::GoNextLevel(std::function<void()> endAction) {
 }
 
 void LevelManager::OnReset() {
-  UpdateReport(nullptr);
   resultId = 0;
   LoadingProgress(0.0f);
   Ref<LevelManager> self = this;

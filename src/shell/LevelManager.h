@@ -8,7 +8,6 @@
 #include "platform/math/Vector.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/BaseEvent.h"
-#include "toolkit/BigInteger.h"
 
 class PlayerController;
 
@@ -48,9 +47,12 @@ class LevelManager : public BaseEvent {
 
   // False when the loaded level lacks what the star needs (logged once at set-up).
   bool levelPlayable() const { return playable_; }
-  // Brings the run report's record of the level in play up to date (outcome given when
-  // it is decided); also called when the run ends.
-  void UpdateReport(const char* outcome = nullptr);
+
+  enum class Outcome { Playing, Won, Lost };
+  // How the level in play ended; Playing until the win or lose panel opens.
+  Outcome outcome = Outcome::Playing;
+  // The multiplier the win paid; 0 until the level is won.
+  int paidMultiplier = 0;
 
   // Reachable from creation on, so the start-up sequence can initialise it later.
   void Awake() override;
@@ -59,13 +61,8 @@ class LevelManager : public BaseEvent {
  private:
   void OnLoaded(rw::Scene& scene, rw::LoadSceneMode mode);
   void OnUnLoad(rw::Scene& scene);
-  // Checks the freshly loaded level; logs what is missing in one line.
-  bool CheckLevel(const rw::Scene& scene);
 
   int loadedListener_ = 0;
   int unloadedListener_ = 0;
   bool playable_ = false;
-  BigInteger coinsAtLoad_;
-  size_t reportIndex_ = 0;
-  bool hasReport_ = false;
 };

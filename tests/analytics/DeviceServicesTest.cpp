@@ -5,6 +5,7 @@
 #include "ads/GameAdsManager.h"
 #include "ads/LocalServer.h"
 #include "platform/app/AppPlugin.h"
+#include "shell/GameStartup.h"
 #include "ads/android/AndroidJava.h"
 #include "analytics/AndroidClipboardHelper.h"
 #include "analytics/ClipboardHelper.h"
@@ -136,8 +137,11 @@ TEST_F(DeviceServicesTest, APlainHttpAddressOffThisDeviceIsNeverRequested) {
 }
 
 TEST_F(DeviceServicesTest, StartUpMakesNoNetworkRequestWithThePackagedSettings) {
-  // The start-up hooks of the app, then the lookup step of the bootstrap.
+  // The start-up wiring of the executable, then the lookup step of the bootstrap.
+  rw::AppPlugin::ClearRegistered();
+  GameStartup::Register();
   for (auto& plugin : rw::AppPlugin::MakeAll()) ASSERT_TRUE(plugin->OnStart(rw::AppOptions{}));
+  rw::AppPlugin::ClearRegistered();
   LocalCityGet::OnInit();
   Step(5);
   EXPECT_EQ(world().Find<rw::HttpService>(), nullptr) << "no request was started";

@@ -5,7 +5,6 @@
 #include "crowd/NpcController.h"
 #include "platform/core/World.h"
 #include "data/GameData.h"
-#include "platform/app/RunReport.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
@@ -22,7 +21,6 @@ class LevelFlow : public LevelFixture {
     ASSERT_TRUE(StepUntil([&] { return Star() != nullptr; }, 20));
     Step(1);
   }
-  const nlohmann::json& LastRecord() { return RunReport::Get().Level(RunReport::Get().levelCount() - 1); }
 };
 
 TEST_F(LevelFlow, SavedLevelCompleteChoosesTheLevelToLoad) {
@@ -109,13 +107,9 @@ TEST_F(LevelFlow, HoldingThroughLevel01WinsAndSavesTheLevel) {
   ASSERT_TRUE(StepUntil([&] { return manager_->IsComplete(); }, 2000));
   EXPECT_TRUE(star->PathMove->isMoveEnd);
   EXPECT_EQ(Prefs::GetString(LevelManager::LEVEL_COMPLETE), "1");
-  const auto& r = LastRecord();
-  EXPECT_EQ(r["scene"], "Level01");
-  EXPECT_EQ(r["buildIndex"], 1);
-  EXPECT_EQ(r["outcome"], "won");
-  EXPECT_EQ(r["charm"], star->CharmValue);
-  EXPECT_EQ(r["multiplier"], star->CharmValue / star->ShowCharm);
-  EXPECT_EQ(r["coins"], "0");  // nothing paid yet: the result panel pays
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Level01");
+  EXPECT_EQ(manager_->outcome, LevelManager::Outcome::Won);
+  EXPECT_EQ(manager_->paidMultiplier, star->CharmValue / star->ShowCharm);
   // The centre line passes every fan outside its watch circle.
   for (NpcController* npc : FindObjectsOfType<NpcController>()) {
     EXPECT_EQ(npc->CheckCount, 0) << npc->gameObject()->name();

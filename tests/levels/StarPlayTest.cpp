@@ -8,7 +8,6 @@
 #include "crowd/ColliderEntity.h"
 #include "crowd/NpcController.h"
 #include "crowd/ReporterController.h"
-#include "platform/app/RunReport.h"
 #include "platform/core/World.h"
 #include "platform/render/TextMesh.h"
 #include "platform/time/Time.h"
@@ -343,10 +342,9 @@ TEST_F(StarPlay, AtTheEndSheTakesTheStageAndTheWinComesThreeRealSecondsLater) {
   ASSERT_TRUE(StepUntil([&] { return manager_->IsComplete(); }, 400));
   EXPECT_NEAR(Time::realtimeSinceStartup() - real, 3.0f, 0.03f);
   EXPECT_EQ(manager_->CurLevelScore, 57);
-  const auto& record = RunReport::Get().Level(RunReport::Get().levelCount() - 1);
-  EXPECT_EQ(record["outcome"], "won");
-  EXPECT_EQ(record["multiplier"], 5);  // 57 / ShowCharm 10
-  EXPECT_EQ(record["charm"], 57);
+  EXPECT_EQ(manager_->outcome, LevelManager::Outcome::Won);
+  EXPECT_EQ(manager_->paidMultiplier, 5);  // 57 / ShowCharm 10
+  EXPECT_EQ(Star()->CharmValue, 57);
   Time::SetTimeScale(1);
   Step(250);  // the rest of the 3 s walk, the turn and the camera flight
 

@@ -21,14 +21,13 @@ class HookPlugin : public AppPlugin {
 };
 }  // namespace
 
-bool AppPlugin::Register(Maker maker) {
-  Makers().push_back(std::move(maker));
-  return true;
+void AppPlugin::Register(Maker maker) { Makers().push_back(std::move(maker)); }
+
+void AppPlugin::BeforeSceneLoad(std::function<void()> hook) {
+  Register([hook] { return std::make_unique<HookPlugin>(hook); });
 }
 
-bool AppPlugin::BeforeSceneLoad(std::function<void()> hook) {
-  return Register([hook] { return std::make_unique<HookPlugin>(hook); });
-}
+void AppPlugin::ClearRegistered() { Makers().clear(); }
 
 std::vector<std::unique_ptr<AppPlugin>> AppPlugin::MakeAll() {
   std::vector<std::unique_ptr<AppPlugin>> out;

@@ -7,9 +7,11 @@
 
 namespace rw {
 
-// Something that joins a run of the executable: the input script, the autoplay bot,
-// start-up hooks of the game. Modules register a maker from a static initialiser;
-// the application makes one of each per run, in registration order.
+// Something that joins a run of the executable: the input script, the audio output,
+// start-up hooks of the game, developer tools. `main` registers them all in one place
+// (GameStartup::Register), in order, before Application::Main; the application makes
+// one of each per run, in registration order. Nothing registers from a static
+// initialiser: a plain archive link would drop it without a word.
 class AppPlugin {
  public:
   virtual ~AppPlugin() = default;
@@ -23,9 +25,17 @@ class AppPlugin {
   virtual void OnEnd() {}
 
   using Maker = std::function<std::unique_ptr<AppPlugin>()>;
-  static bool Register(Maker maker);
-  // A start-up hook that runs before the first scene loads.
-  static bool BeforeSceneLoad(std::function<void()> hook);
+  static void Register(Maker maker);
+  /// Registers a plug-in made by its default constructor.
+  template <class T>
+  static void Register() {
+    Register([] { return std::make_unique<T>(); });
+  }
+  /// A start-up hook that runs before the first scene loads.
+  static void BeforeSceneLoad(std::function<void()> hook);
+  /// Forgets every registration (tests that wire a fresh start-up).
+  static void ClearRegistered();
+  /// One of each registered plug-in, in registration order; owned by the caller.
   static std::vector<std::unique_ptr<AppPlugin>> MakeAll();
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/app/AppPlugin.h"
 #include "platform/canvas/ExecuteEvents.h"
 #include "platform/canvas/Graphic.h"
 #include "platform/canvas/IBeginDragHandler.h"
@@ -21,16 +20,6 @@ namespace rw {
 namespace {
 
 constexpr float kDoubleClickSeconds = 0.3f;
-
-// Every run of the executable routes UI events from its first frame.
-class EventSystemPlugin : public AppPlugin {
- public:
-  bool OnStart(const AppOptions&) override {
-    EventSystem::current();
-    return true;
-  }
-};
-[[maybe_unused]] const bool kRegistered = AppPlugin::Register([] { return std::make_unique<EventSystemPlugin>(); });
 
 bool Lifted(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
 

@@ -8,7 +8,8 @@
 #include "platform/app/RunReport.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
-#include "runway/LevelAutoplay.h"
+#include "devtools/LevelAutoplay.h"
+#include "devtools/LevelReport.h"
 #include "services/AudioManager.h"
 #include "services/GameSounds.h"
 #include "support/FreshInstall.h"
@@ -31,6 +32,8 @@ TEST_F(Autoplay, TheBotTapsThroughBothLevelsToAWinAndRoundAgain) {
   options.autoplay = true;
   options.width = 450;
   options.height = 800;
+  LevelReport report;
+  ASSERT_TRUE(report.OnStart(options));
   LevelAutoplay bot;
   ASSERT_TRUE(bot.OnStart(options));
   const size_t first = RunReport::Get().levelCount();
@@ -39,6 +42,7 @@ TEST_F(Autoplay, TheBotTapsThroughBothLevelsToAWinAndRoundAgain) {
   for (int f = 0; f < 8000 && RunReport::Get().levelCount() < first + 3; ++f) {
     bot.BeforeFrame(f);
     Step(1, 1.0f / 60);
+    report.AfterFrame(f);
     if (AudioManager* audio = AudioManager::Instance.get())
       for (const auto& [id, source] : audio->allSources)
         if (source) heard.insert(id);

@@ -1,4 +1,4 @@
-#include "runway/LevelAutoplay.h"
+#include "devtools/LevelAutoplay.h"
 
 #include <cmath>
 
@@ -25,8 +25,6 @@ constexpr float kReach = 2.6f;   // the widest she steers for something she want
 constexpr float kAvoid = 1.8f;
 constexpr int kStartDelay = 40;    // frames on the start panel before tapping start
 constexpr int kResultDelay = 120;  // frames on the result or lose panel before tapping its button
-
-[[maybe_unused]] const bool kRegistered = AppPlugin::Register([] { return std::make_unique<LevelAutoplay>(); });
 }  // namespace
 
 bool LevelAutoplay::OnStart(const AppOptions& options) {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "StarFixture.h"
+#include "runway/LevelCheck.h"
 
 using namespace rw;
 
 TEST_F(StarFixture, WiresTheLevelAndHoldsToWalk) {
-  ASSERT_TRUE(star->missingPart().empty()) << star->missingPart();
+  ASSERT_EQ(LevelCheck::Missing(), "");
   EXPECT_EQ(star->PCamera->transform()->parent(), star->transform());
   EXPECT_EQ(star->FollowList.size(), 1u);
   EXPECT_EQ(star->FollowList[0].size(), 5u);

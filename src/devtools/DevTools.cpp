@@ -1,0 +1,9 @@
+#include "devtools/DevTools.h"
+
+#include "devtools/LevelAutoplay.h"
+#include "devtools/LevelReport.h"
+
+void DevTools::Register() {
+  rw::AppPlugin::Register<LevelReport>();
+  rw::AppPlugin::Register<LevelAutoplay>();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/app/AppPlugin.h"
+#include "toolkit/BigInteger.h"
+
+// The run report's level records: one per level scene set up, with its outcome, the
+// star's final charm, the multiplier paid and the coins earned, kept up to date each
+// frame from LevelManager's public state and brought up to date when the run ends.
+class LevelReport : public rw::AppPlugin {
+ public:
+  ~LevelReport() override;
+  bool OnStart(const rw::AppOptions& options) override;
+  void AfterFrame(int frame) override;
+  void OnEnd() override;
+
+ private:
+  void Update();
+
+  int listener_ = 0;
+  bool pending_ = false;  // a level scene loaded; its record starts once the star is found
+  bool open_ = false;     // a record is being kept up to date
+  size_t index_ = 0;
+  BigInteger coinsAtStart_;
+};
