@@ -26,7 +26,11 @@ void AdsAbstractBase::OnAdVideoPlayEnd(const AdsPlayEvtPtr& playEvt) {
 int64_t AdsAbstractBase::GetInterSpaceTime() {
   int64_t now = GameClock::UnixSeconds();
   if (!Prefs::HasKey(key_Interstitialtime)) Prefs::SetString(key_Interstitialtime, std::to_string(now));
-  return now - NumberParse::Int64(Prefs::GetString(key_Interstitialtime, "")).value_or(0);
+  int64_t since = 0;
+  // The stored time comes from outside: a value near the int64 limits reads as long ago.
+  if (__builtin_sub_overflow(now, NumberParse::Int64(Prefs::GetString(key_Interstitialtime, "")).value_or(0), &since))
+    return INT64_MAX;
+  return since;
 }
 
 void AdsAbstractBase::RefreshShowInterTime() {

@@ -4,6 +4,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "platform/storage/Prefs.h"
+#include "toolkit/NumberParse.h"
 
 using namespace rw;
 using Vsdk::Analytics::AnalyticsManager;
@@ -59,7 +60,7 @@ AdsPlayEvtPtr AdsAnalyticsPart::SendAnalyticsEvent(int state, bool isRemove, con
 
 void AdsAnalyticsPart::AddOne(const char* key, int& field) {
   if (Prefs::HasKey(key)) field = Prefs::GetInt(key, 0);
-  ++field;
+  field = NumberParse::Next(field);
   Prefs::SetInt(key, field);
 }
 

@@ -19,19 +19,19 @@ std::string AdsStatistics::LifetimeKey() const { return std::string(savePath1) +
 std::string AdsStatistics::DayKey() const { return std::string(savePath2) + AdsTypeName(curAdsType); }
 
 void AdsStatistics::AddReq() {
-  ++reqCount;
+  reqCount = NumberParse::Next(reqCount);
   SaveData();
   SaveDayData(1);
 }
 
 void AdsStatistics::AddShow() {
-  ++showCount;
+  showCount = NumberParse::Next(showCount);
   SaveData();
   SaveDayData(2);
 }
 
 void AdsStatistics::AddClick() {
-  ++clickCount;
+  clickCount = NumberParse::Next(clickCount);
   SaveData();
   SaveDayData(3);
 }
@@ -63,9 +63,9 @@ void AdsStatistics::SaveDayData(int saveType) {
     int v[7];
     for (int i = 0; i < 7; ++i) v[i] = NumberParse::Int32(parts[i]).value_or(0);
     if (GameClock::Date{v[0], v[1], v[2]} == today) {
-      req = v[4] + (saveType == 1);
-      show = v[5] + (saveType == 2);
-      click = v[6] + (saveType == 3);
+      req = saveType == 1 ? NumberParse::Next(v[4]) : v[4];
+      show = saveType == 2 ? NumberParse::Next(v[5]) : v[5];
+      click = saveType == 3 ? NumberParse::Next(v[6]) : v[6];
     }
   }
   Prefs::SetString(key, Join({today.year, today.month, today.day, static_cast<int>(curAdsType), req, show, click}));

@@ -79,7 +79,7 @@ void GameAnalytics::AddActiveDay() {
   auto record = ReadActiveDays();
   if (!record) return;  // a damaged record is left as it is
   if (record->date == GameClock::LocalToday()) return;
-  StoreActiveDays(record->count + 1);
+  StoreActiveDays(NumberParse::Next(record->count));
 }
 
 int GameAnalytics::ActiveDay() {
@@ -95,7 +95,7 @@ bool GameAnalytics::HasSend() {
 Routine GameAnalytics::AddTime() {
   for (;;) {
     co_await WaitForSeconds(60);
-    Prefs::SetString(kPlayTime, std::to_string(PlayMinutes() + 1));
+    Prefs::SetString(kPlayTime, std::to_string(NumberParse::Next(PlayMinutes())));
   }
 }
 

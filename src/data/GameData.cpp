@@ -122,15 +122,26 @@ void GameData::SetRegistTime() {
 void GameData::SetActiveDay() {
   if (!Prefs::HasKey(kActiveDays)) WriteToday(kActiveDays, 0);
   DateRecord r = ReadRecord(kActiveDays);
-  int count = r.IsToday() ? r.count : r.count + 1;
+  int count = r.IsToday() ? r.count : NumberParse::Next(r.count);
   WriteToday(kActiveDays, count);
 }
 
+namespace {
+// A level number read back from the store: 1 or more, else the first level (logged).
+int ReadLevelNumber(const char* key) {
+  int v = Prefs::GetInt(key, 1);
+  if (v >= 1) return v;
+  rw::Log::Warning(std::string("GameData: the stored \"") + key + "\" is " + std::to_string(v) +
+               ", not a level number; reading it as 1");
+  return 1;
+}
+}  // namespace
+
 void GameData::OnInit() {
-  level = Prefs::GetInt(kLevel, 1);
-  rewardLevel = Prefs::GetInt("rewardlevel", 1);
-  powerLevel = Prefs::GetInt("powerlevel", 1);
-  rewardCoinLevel = Prefs::GetInt("rewardCoinlevel", 1);
+  level = ReadLevelNumber(kLevel);
+  rewardLevel = ReadLevelNumber("rewardlevel");
+  powerLevel = ReadLevelNumber("powerlevel");
+  rewardCoinLevel = ReadLevelNumber("rewardCoinlevel");
 }
 
 // --- settings ---
@@ -203,7 +214,7 @@ void GameData::UpdateCoin(const BigInteger& amount) {
 }
 
 void GameData::UpgradeLevel() {
-  ++level;
+  level = NumberParse::Next(level);
   Prefs::SetInt(kLevel, level);
 }
 
@@ -227,7 +238,7 @@ int GameData::GetActiveDay() {
 
 void GameData::SetTodayCount() {
   DateRecord r = ReadRecord(kTodayCount);
-  WriteToday(kTodayCount, r.IsToday() ? r.count + 1 : 1);
+  WriteToday(kTodayCount, r.IsToday() ? NumberParse::Next(r.count) : 1);
 }
 
 int GameData::GetTodayCount() {
@@ -252,7 +263,7 @@ std::string GameData::GetLevelData() {
 
 void GameData::AddFailedCount() {
   auto r = ReadFailed();
-  int count = r && r->level == level ? r->count + 1 : 1;
+  int count = r && r->level == level ? NumberParse::Next(r->count) : 1;
   Prefs::SetString(kFailedCount, std::to_string(level) + "#" + std::to_string(count));
 }
 
@@ -303,9 +314,9 @@ int GameData::CheckedToday(bool /*isdouble*/) {
   if (!r.present) {
     WriteToday(key_checkindata, 1);
   } else if (!r.IsToday()) {
-    WriteToday(key_checkindata, r.count + 1);
+    WriteToday(key_checkindata, NumberParse::Next(r.count));
     RaiseEvent(Events::Event_Check_Complete);
-    result = AddReward(r.count + 1, false);
+    result = AddReward(NumberParse::Next(r.count), false);
   }
   VibrationManager::Vibrate(100);
   return result;
@@ -318,10 +329,10 @@ int GameData::CheckedNextDay() {
     return 1;
   }
   WriteToday(key_checkednext, 1);
-  WriteToday(key_checkindata, r.count + 1);
+  WriteToday(key_checkindata, NumberParse::Next(r.count));
   RaiseEvent(Events::Event_Check_Complete);
   VibrationManager::Vibrate(100);
-  return AddReward(r.count + 1, false);
+  return AddReward(NumberParse::Next(r.count), false);
 }
 
 bool GameData::HasCheckedNext() {

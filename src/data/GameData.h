@@ -1,4 +1,5 @@
 #pragma once
+#include "toolkit/NumberParse.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,8 +49,8 @@ class GameData {
   static const BigInteger& CoinCount();
   static void UpdateCoin(const BigInteger& amount);
   static void UpgradeLevel();
-  static void UpgradePowerLevel() { ++powerLevel; }
-  static void UpgradeRewardCoinLevel() { ++rewardCoinLevel; }
+  static void UpgradePowerLevel() { powerLevel = NumberParse::Next(powerLevel); }
+  static void UpgradeRewardCoinLevel() { rewardCoinLevel = NumberParse::Next(rewardCoinLevel); }
   static int RewardLevel() { return rewardLevel; }
   static int PowerLevel() { return powerLevel; }
   static int RewardCoinLevel() { return rewardCoinLevel; }

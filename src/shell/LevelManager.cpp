@@ -47,15 +47,27 @@ void LevelManager::OnInit() {
   loadSceneActions.clear();
   loadSceneByIndexActions.clear();
 
-  int n = SceneManager::sceneCountInBuildSettings();
-  CurSceneIndex = 1;
-  if (Prefs::HasKey(LEVEL_COMPLETE)) {
-    auto saved = NumberParse::Int32(Prefs::GetString(LEVEL_COMPLETE));
-    CurSceneIndex = saved && *saved >= 1 && *saved <= n - 1 ? *saved : 1;
-  }
+  CurSceneIndex = LevelToPlay();
   LoadScene(CurSceneIndex, [self] {
     if (self) self->InitPlayer();
   });
+}
+
+int LevelManager::LevelToPlay() {
+  const int last = SceneManager::sceneCountInBuildSettings() - 1;
+  if (last < 1 || !Prefs::HasKey(LEVEL_COMPLETE)) return 1;
+  const std::string text = Prefs::GetString(LEVEL_COMPLETE);
+  auto won = NumberParse::Int32(text);
+  if (!won || *won < 1 || *won > last) {
+    Log::Warning("LevelManager: the saved \"" + std::string(LEVEL_COMPLETE) + "\" is \"" + text +
+                 "\", not a level of this build (1 to " + std::to_string(last) + "); starting from level 1");
+    return 1;
+  }
+  const int next = *won == last ? 1 : *won + 1;
+  // Won but quit before going on: the level counter has not moved yet, so the start
+  // panel would show the won level's number over the next level's scene.
+  if ((GameData::level - 1) % last + 1 == *won) GameData::UpgradeLevel();
+  return next;
 }
 
 void LevelManager::Awake() {
@@ -124,10 +136,29 @@ void LevelManager::InitPlayer() {
   paidMultiplier = 0;
   std::string missing = LevelCheck::Missing();
   playable_ = missing.empty();
-  if (!playable_) {
-    Log::Error("Level scene \"" + active.name + "\" (" + active.path + ") cannot be played: missing " + missing);
-    BackToStartPanel();
+  if (playable_) {
+    unplayable_.clear();
+    return;
   }
+  std::string line = "Level scene \"" + active.name + "\" (" + active.path + ") cannot be played: missing " + missing;
+  // A level of the build list that cannot be played must not trap the player: the
+  // first level that passes its checks is played instead.
+  if (active.buildIndex >= 1) {
+    unplayable_.insert(active.buildIndex);
+    for (int i = 1; i < SceneManager::sceneCountInBuildSettings(); ++i) {
+      if (unplayable_.contains(i)) continue;
+      Log::Error(line + "; trying level " + std::to_string(i) + " instead");
+      CurSceneIndex = i;
+      Ref<LevelManager> self = this;
+      LoadScene(i, [self] {
+        if (self) self->InitPlayer();
+      });
+      return;
+    }
+    unplayable_.clear();
+  }
+  Log::Error(line);
+  BackToStartPanel();
 }
 
 void LevelManager::StartLevel() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -61,8 +62,12 @@ class LevelManager : public BaseEvent {
  private:
   void OnLoaded(rw::Scene& scene, rw::LoadSceneMode mode);
   void OnUnLoad(rw::Scene& scene);
+  // The build index to play at start-up: the one after the saved won level, wrapping
+  // after the last; 1 on a first run or when the saved text is not a level.
+  int LevelToPlay();
 
   int loadedListener_ = 0;
   int unloadedListener_ = 0;
   bool playable_ = false;
+  std::set<int> unplayable_;  // build indices found unplayable since the last good level
 };

@@ -1,11 +1,16 @@
 // The shipped levels (build list Boot, Level01, Level02) through the level flow.
 #include <cmath>
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "LevelFixture.h"
 #include "crowd/NpcController.h"
-#include "platform/core/World.h"
 #include "data/GameData.h"
+#include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/DataPaths.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
 
@@ -23,29 +28,107 @@ class LevelFlow : public LevelFixture {
   }
 };
 
-TEST_F(LevelFlow, SavedLevelCompleteChoosesTheLevelToLoad) {
-  ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+TEST_F(LevelFlow, AfterARestartTheLevelAfterTheSavedWinIsLoaded) {
+  const int last = SceneManager::sceneCountInBuildSettings() - 1;
+  ASSERT_GE(last, 2);
   struct Case {
-    const char* saved;  // nullptr: first run
+    std::optional<std::string> saved;  // nullopt: first run
     int scene;
   };
-  const Case cases[] = {{nullptr, 1}, {"1", 1}, {"2", 2}, {"3", 1}, {"0", 1}, {"-1", 1}, {"two", 1}, {"", 1}};
+  const Case cases[] = {{std::nullopt, 1},
+                        {"1", 2},
+                        {std::to_string(last - 1), last},
+                        {std::to_string(last), 1},  // after the last level, the first again
+                        {std::to_string(last + 1), 1},
+                        {"0", 1},
+                        {"-1", 1},
+                        {"two", 1},
+                        {"", 1},
+                        {"99999999999", 1}};
   for (const Case& c : cases) {
-    if (c.saved) Prefs::SetString(LevelManager::LEVEL_COMPLETE, c.saved);
+    const std::string name = c.saved.value_or("none");
+    if (c.saved) Prefs::SetString(LevelManager::LEVEL_COMPLETE, *c.saved);
     else Prefs::DeleteKey(LevelManager::LEVEL_COMPLETE);
     Boot();
-    EXPECT_EQ(manager_->CurSceneIndex, c.scene) << (c.saved ? c.saved : "none");
-    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, c.scene) << (c.saved ? c.saved : "none");
+    EXPECT_EQ(manager_->CurSceneIndex, c.scene) << name;
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, c.scene) << name;
     EXPECT_TRUE(manager_->levelPlayable());
+    EXPECT_EQ(Prefs::GetString(LevelManager::LEVEL_COMPLETE, "none"), name) << "the saved key is left as it was";
     Destroy(manager_->gameObject());
     manager_ = nullptr;
     Step(1);
   }
   EXPECT_EQ(log().Count(LogLevel::Error, "cannot be played"), 0);
+  EXPECT_EQ(log().Count(LogLevel::Warning, "not a level of this build"), 6);
+}
+
+TEST_F(LevelFlow, TheLevelNumberShownAgreesWithTheSceneAfterARestart) {
+  struct Case {
+    const char* what;
+    int counter;       // the saved level counter
+    int expectCounter;  // after start-up
+  };
+  // Level01 won: NEXT pressed (the counter moved on), or the game quit on the result panel.
+  for (Case c : {Case{"went on", 2, 2}, Case{"quit before going on", 1, 2}}) {
+    Prefs::SetString(LevelManager::LEVEL_COMPLETE, "1");
+    Prefs::SetInt("level", c.counter);
+    GameData::OnInit();
+    Boot();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Level02") << c.what;
+    EXPECT_EQ(GameData::level, c.expectCounter) << c.what;
+    EXPECT_EQ(Prefs::GetInt("level"), c.expectCounter) << c.what;
+    Destroy(manager_->gameObject());
+    manager_ = nullptr;
+    Step(1);
+  }
+}
+
+TEST_F(LevelFlow, ACounterAtItsLimitStaysThereAndABadOneReadsAsTheFirstLevel) {
+  Prefs::SetInt("level", INT32_MAX);
+  GameData::OnInit();
+  GameData::UpgradeLevel();
+  EXPECT_EQ(GameData::level, INT32_MAX);
+  EXPECT_EQ(Prefs::GetInt("level"), INT32_MAX);
+  Prefs::SetInt("level", -5);
+  GameData::OnInit();
+  EXPECT_EQ(GameData::level, 1);
+  EXPECT_EQ(log().Count(LogLevel::Warning, "GameData: the stored \"level\" is -5"), 1);
+}
+
+TEST_F(LevelFlow, AnUnplayableLevelOfTheBuildFallsBackToTheFirstThatPlays) {
+  // A packaged folder whose first level lacks its stage; the second is the real Level01.
+  const auto assets = std::filesystem::path(RW_BUILD_DIR) / "assets";
+  const auto dir = dataDir() / "assets";
+  std::filesystem::create_directories(dir / "Scenes");
+  for (const char* sub : {"Resources", "Config", "Settings"})
+    if (std::filesystem::exists(assets / sub)) std::filesystem::create_directory_symlink(assets / sub, dir / sub);
+  nlohmann::json broken = nlohmann::json::parse(std::ifstream(assets / "Scenes/Level01.scene.json"));
+  auto& objects = broken["objects"];
+  for (auto it = objects.begin(); it != objects.end(); ++it)
+    if ((*it)["name"] == "Stage" || (*it)["name"] == "StagePoint") {
+      objects.erase(it);
+      break;
+    }
+  std::ofstream(dir / "Scenes/Broken.scene.json") << broken.dump();
+  std::filesystem::copy_file(assets / "Scenes/Boot.scene.json", dir / "Scenes/Boot.scene.json");
+  std::filesystem::copy_file(assets / "Scenes/Level01.scene.json", dir / "Scenes/Level01.scene.json");
+  std::ofstream(dir / "Scenes/build.json")
+      << R"({"scenes": ["Boot.scene.json", "Broken.scene.json", "Level01.scene.json"]})";
+  rw::DataPaths::SetPackagedDir(dir);
+
+  Manager()->OnInit();  // a first run: level 1 is the broken one
+  ASSERT_TRUE(StepUntil([&] { return Star() && SceneManager::GetActiveScene().name == "Level01"; }, 60));
+  Step(1);
+  EXPECT_TRUE(manager_->levelPlayable());
+  EXPECT_EQ(manager_->CurSceneIndex, 2);
+  EXPECT_EQ(log().Count(LogLevel::Error, "Level scene \"Broken\""), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error, "trying level 2 instead"), 1);
 }
 
 TEST_F(LevelFlow, GoingOnAfterTheLastLevelWrapsToTheFirstWhileTheCounterKeepsCounting) {
-  Prefs::SetString(LevelManager::LEVEL_COMPLETE, "2");
+  // Level01 won last: Level02, the last level of this build, is played.
+  ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+  Prefs::SetString(LevelManager::LEVEL_COMPLETE, "1");
   Boot();
   ASSERT_EQ(manager_->CurSceneIndex, 2);
   const int counter = GameData::level;
