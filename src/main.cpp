@@ -6,12 +6,13 @@
 #include "shell/GameStartup.h"
 
 namespace {
-// A player's build has no bot: --autoplay says so and stops.
+// A player's build has no bot or recorder: asking for them says so and stops.
 class NoDevTools : public rw::AppPlugin {
  public:
   bool OnStart(const rw::AppOptions& options) override {
-    if (!options.autoplay) return true;
-    rw::Log::Error("runway: --autoplay needs the developer tools, which this build leaves out");
+    const char* wanted = options.autoplay ? "--autoplay" : !options.recordFile.empty() ? "--record" : nullptr;
+    if (!wanted) return true;
+    rw::Log::Error(std::string("runway: ") + wanted + " needs the developer tools, which this build leaves out");
     return false;
   }
 };

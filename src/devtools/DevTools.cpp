@@ -1,9 +1,11 @@
 #include "devtools/DevTools.h"
 
+#include "devtools/InputRecorder.h"
 #include "devtools/LevelAutoplay.h"
 #include "devtools/LevelReport.h"
 
 void DevTools::Register() {
   rw::AppPlugin::Register<LevelReport>();
+  rw::AppPlugin::Register<InputRecorder>();
   rw::AppPlugin::Register<LevelAutoplay>();
 }

@@ -1,6 +1,7 @@
-// Developer tools: the autoplay bot and the run report's level records. They sit above
-// the game and observe it through the event bus and the managers' public state; no game
-// folder includes them, and a build made with RW_BUILD_DEVTOOLS=OFF leaves them out.
+// Developer tools: the autoplay bot, the run report's level records and the input
+// recorder (--record). They sit above the game and observe it through the event bus and
+// the managers' public state; no game folder includes them, and a build made with
+// RW_BUILD_DEVTOOLS=OFF leaves them out.
 // Depends on: the platform's app plug-ins, the game's managers and panels.
 // Does not: change the game's rules; the bot plays only through the input path.
 #pragma once
@@ -8,6 +9,6 @@
 class DevTools {
  public:
   /// Registers the developer plug-ins after the game's start-up (GameStartup::Register):
-  /// the level report, then the autoplay bot.
+  /// the level report, the input recorder, then the autoplay bot.
   static void Register();
 };

@@ -59,6 +59,7 @@ int AppOptions::Parse(int argc, const char* const* argv, AppOptions& out) {
   app.add_option("--scene", out.scene, "Start from this scene file instead of build index 0");
   app.add_flag("--autoplay", out.autoplay, "Let the bot play");
   app.add_option("--input", out.inputFile, "Scripted touches (JSON)");
+  app.add_option("--record", out.recordFile, "Write the run's touches to this file, in the --input format");
   app.add_option("--screenshot", shots, "FRAME:PNG, a screenshot after that frame (repeatable)");
   app.add_option("--report", out.reportFile, "Write what happened to this JSON file when the run ends");
   app.add_option("--data-dir", out.dataDir, "Writable data folder (saves)");

@@ -23,6 +23,7 @@ struct AppOptions {
   std::string scene;  // a scene file to start from instead of build index 0
   bool autoplay = false;
   std::string inputFile;
+  std::string recordFile;  // the run's touches, written in the --input format
   std::vector<ScreenshotRequest> screenshots;
   std::string reportFile;
   std::string dataDir;
