@@ -6,11 +6,15 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/core/World.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/Tweens.h"
+#include "platform/tween/RenderTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "runway/PlayerController.h"
 #include "services/AudioManager.h"
@@ -72,6 +76,7 @@ void NpcController::Start() {
   circle->transform()->SetParent(transform(), false);
   circle->transform()->SetLocalPosition({0, 0.08f, 0});
   DrawUtils::DrawRing(circle, Vector3::zero(), 40, Radius, 0.2f, Mat);
+  SoftenRing(circle);
   CircleGo = circle;
 
   initAngle = transform()->localEulerAngles();
@@ -108,10 +113,8 @@ void NpcController::Update() {
   Transform* hud = hudTr.get();
   if (hud && star) {
     Transform* root = star->transform();
-    // A follower walks behind her in the camera's view, so its label keeps facing the
-    // camera too; otherwise it would show its back after the first corner.
     bool ahead = Vector3::Dot(root->forward(), root->position() - tr->position()) < 0;
-    if ((ahead || IsInFollow) && star->PCamera) {
+    if (ahead && star->PCamera) {
       // Look at the camera, then half a turn about the fan's up axis (local yaw + 180),
       // composed into one rotation.
       Vector3 toCamera = star->PCamera->transform()->position() - hud->position();
@@ -149,6 +152,7 @@ void NpcController::SetFollowIndex(int index, Transform* followTr) {
     if (!self) return;
     self->IsInHit = false;
     self->IsInFollow = true;
+    self->HideLabel();  // her followers' numbers would crowd the lower screen
     AudioManager::Play(GameSounds::kFanWin);
     self->CheckCount += 1;
   });
@@ -158,6 +162,7 @@ void NpcController::Check(int result) {
   PlayerController* star = Player.get();
   if (IsInHit || CheckCount != 0 || !star) return;
   IsInHit = true;
+  FadeRing();
   bool isPlayer = star->CharmValue > CharmValue;
   if (IsFriendly) {
     MoveToPlayer();
@@ -180,6 +185,29 @@ void NpcController::Check(int result) {
   star->OnMoveToNpc(this, point, [self, result, isPlayer] {
     if (self) self->StartCoroutine(self->CheckResult(result, isPlayer));
   }, turn);
+}
+
+void NpcController::SoftenRing(GameObject* circle) {
+  auto* filter = circle->GetComponent<MeshFilter>();
+  if (!filter || !filter->mesh()) return;
+  // The ring's outer vertices come first, then its inner ones: the band's texture fades
+  // out towards both edges (top row outside, bottom row inside).
+  Mesh& mesh = *filter->mesh();
+  const size_t n = mesh.vertices().size();
+  std::vector<Vector2> uv(n);
+  for (size_t i = 0; i < n; ++i) uv[i] = {0.5f, i < n / 2 ? 1.0f : 0.0f};
+  mesh.SetUVs(std::move(uv));
+}
+
+void NpcController::FadeRing() {
+  GameObject* circle = CircleGo.get();
+  auto* renderer = circle ? circle->GetComponent<MeshRenderer>() : nullptr;
+  if (!renderer || !circle->activeSelf()) return;
+  // Its own material only now: until a fan reacts, every ring shares one.
+  Ref<GameObject> ring = circle;
+  TweenFade(renderer->material(), 0, kRingFadeSeconds).SetLink(circle).OnComplete([ring] {
+    if (ring) ring->SetActive(false);
+  });
 }
 
 void NpcController::MoveToPlayer() {

@@ -49,5 +49,10 @@ class NpcController : public rw::Behaviour {
   void Update() override;
 
  private:
+  static constexpr float kRingFadeSeconds = 0.6f;
   void HideLabel();
+  // Gives the drawn ring the UVs of its soft band texture.
+  static void SoftenRing(rw::GameObject* circle);
+  // The ring fades out once the fan has reacted; it has said what it had to say.
+  void FadeRing();
 };

@@ -9,6 +9,7 @@
 #include "crowd/NpcController.h"
 #include "crowd/ReporterController.h"
 #include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/time/Time.h"
 
@@ -232,11 +233,32 @@ TEST_F(StarPlay, FriendlyFanRunsToItsSlotAndFollowsThroughTheCorner) {
   }
   EXPECT_LT(worst, 1e-3f);
   EXPECT_NEAR(turned, 90, 1.0f);  // she went round the corner, the fan with her
-  // Its label still turns its face (the -z side) to the camera, seen from above.
+  // A follower's number and watch ring have said what they had to: both are gone.
   ASSERT_TRUE(fan->hudTr);
-  Vector3 toCamera = Star()->PCamera->transform()->position() - fan->hudTr->position(), facing = fan->hudTr->forward();
-  toCamera.y = facing.y = 0;
-  EXPECT_LT(Vector3::Dot(facing.normalized(), toCamera.normalized()), -0.99f);
+  EXPECT_FALSE(fan->hudTr->gameObject()->activeSelf());
+  ASSERT_TRUE(fan->CircleGo);
+  EXPECT_FALSE(fan->CircleGo->activeSelf());
+}
+
+TEST_F(StarPlay, AWatchRingFadesOutOnceItsFanHasReactedAndNotBefore) {
+  NpcController* met = PlaceFan("Runway/Fan", {1.2f, 0, 8}, 0, 0);
+  NpcController* passed = PlaceFan("Runway/Fan", {-4.0f, 0, 8}, 0, 0);  // out of her reach
+  auto alpha = [](NpcController* fan) {
+    return fan->CircleGo->GetComponent<MeshRenderer>()->sharedMaterial()->GetColor("_Color").a;
+  };
+  Step(1);  // the fans start and draw their rings
+  ASSERT_TRUE(met->CircleGo && passed->CircleGo);
+  const float start = alpha(met);
+  EXPECT_GT(start, 0.5f);
+  HoldToWalk();
+  ASSERT_TRUE(StepUntil([&] { return met->IsInHit; }, 400));
+  Step(18);  // 0.3 s into the 0.6 s fade
+  EXPECT_LT(alpha(met), start * 0.75f);
+  EXPECT_GT(alpha(met), 0.0f);
+  Step(30);
+  EXPECT_FALSE(met->CircleGo->activeSelf());
+  EXPECT_TRUE(passed->CircleGo->activeSelf());
+  EXPECT_FLOAT_EQ(alpha(passed), start);
 }
 
 TEST_F(StarPlay, SixthFriendForAFiveSlotFormationStaysPut) {
