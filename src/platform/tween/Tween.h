@@ -40,8 +40,11 @@ class Tween {
   Tween& OnComplete(std::function<void()> cb);
   Tween& OnKill(std::function<void()> cb);
 
+  /// With `complete`, jumps to the end first (end values and OnComplete), then OnKill.
+  /// A tween inside a sequence ends only with its sequence.
   void Kill(bool complete = false);
   void Complete();
+  /// Pause and Play keep the elapsed time.
   void Pause();
   void Play();
 
