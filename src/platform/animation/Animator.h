@@ -49,7 +49,7 @@ class Animator : public Behaviour {
   void CrossFade(std::string_view stateName, float seconds);
 
   void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
-  /// Parameter setters and getters log a warning for a parameter the controller lacks.
+  /// Setters log a warning for a parameter the controller lacks; getters then read 0.
   void SetInteger(int id, int value);
   int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
   int GetInteger(int id) const;

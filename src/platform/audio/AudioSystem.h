@@ -3,7 +3,7 @@
 // in step with the game's unscaled time.
 // Depends on: core, resources (the clip loader), app (the output plug-in), time, log,
 // SDL2_mixer.
-// Does not: place sounds in 3D, stream music, or stop with time scale 0.
+// Does not: place sounds in 3D, stream music, or pause at time scale 0.
 #pragma once
 #include <vector>
 

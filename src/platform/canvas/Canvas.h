@@ -3,8 +3,8 @@
 // event system that routes pointer events to the topmost raycast target.
 // Depends on: core, render (meshes, materials, text rasterising, cameras), resources,
 // input (pointer and touches), math, time.
-// Does not: lay out by content (no layout groups), animate (tweens do), or own sprites
-// and fonts (held by shared pointer from the resource store).
+// Does not: lay out by content (no layout groups), animate (tweens do), or load
+// sprites and fonts itself (the resource store does).
 #pragma once
 #include <memory>
 #include <vector>

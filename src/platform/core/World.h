@@ -45,7 +45,7 @@ class World {
 
   /// Runs one frame in the order above; `realDelta` is the real frame time in seconds.
   /// A throwing behaviour hook is logged and the frame goes on. At most 16 fixed steps
-  /// run per frame; a backlog beyond one step is dropped.
+  /// run per frame; time still owed after them is dropped.
   void Frame(float realDelta);
 
   using Hook = std::function<void()>;
@@ -73,6 +73,7 @@ class World {
   }
 
   // Scenes.
+  /// A new, loaded, empty scene; the world owns it until RemoveScene.
   Scene& CreateScene(const std::string& name, int buildIndex = -1, const std::string& path = "");
   Scene* GetScene(int handle);
   /// The scene new objects go to; the first loaded non-persistent scene when none is set,

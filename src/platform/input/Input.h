@@ -15,6 +15,7 @@ class Input {
   // Pixels from the bottom left of the window.
   static Vector2 mousePosition();
   static int touchCount();
+  /// A default Touch when `index` is out of range (see touchCount).
   static Touch GetTouch(int index);
   // In units of g, device axes; zero on devices without an accelerometer.
   static Vector3 acceleration();

@@ -1,7 +1,7 @@
 // Log: one line per event at info, warning, error or exception level, to the console
 // through spdlog and to listeners (the run report's counts, test captures).
 // Depends on: spdlog.
-// Does not: write files, filter repeats (the run report counts them), or format values.
+// Does not: write files, filter repeated lines, or format values.
 #pragma once
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // and asynchronous operations, resumed by the world's scheduler in the routine pass or
 // at the end of the frame.
 // Depends on: core (owners are behaviours; a routine ends with its owner), time, log.
-// Does not: run on threads, or resume a routine inside the frame it suspended in.
+// Does not: run on threads; no wait but the end-of-frame one ends in the frame it began.
 #pragma once
 #include <coroutine>
 #include <cstdint>

@@ -31,7 +31,8 @@ class Time {
   static void SetTimeScale(float s) { s_.timeScale = s < 0 ? 0 : s; }
   static int frameCount() { return s_.frameCount; }
   static int targetFrameRate() { return s_.targetFrameRate; }
-  /// Frames per second the window loop sleeps for; -1 or 0 runs unthrottled.
+  /// Frames per second a real-time run sleeps for; 0 or less, or --fixed-dt, runs
+  /// unthrottled.
   static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
   static float fixedDeltaTime() { return s_.fixedDeltaTime; }
   /// Seconds per fixed step (0.02 by default).
