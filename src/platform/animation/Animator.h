@@ -77,6 +77,7 @@ class Animator : public Behaviour {
   // default parameters.
   void Rebind();
 
+  /// There is one layer; `layer` is ignored here.
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer = 0) const;
   bool IsInTransition(int layer = 0) const { return layer == 0 && fading_; }

@@ -56,6 +56,7 @@ class Transform : public Component {
   void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) {
     if (target) LookAt(target->position(), worldUp);
   }
+  /// Angles in degrees; Space::Self turns about this transform's own axes.
   void Rotate(Vector3 eulers, Space space = Space::Self);
   void Rotate(Vector3 axis, float angle, Space space = Space::Self);
   /// Turns position and rotation by `angle` degrees about `axis` through world `point`.

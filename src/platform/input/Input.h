@@ -9,6 +9,7 @@ namespace rw {
 // primary pointer: the left mouse button or the first finger (touch 0).
 class Input {
  public:
+  /// Down and Up are true in one frame only; buttons 0 to 2, any other reads false.
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);

@@ -40,6 +40,7 @@ struct Quaternion {
   // Normalised linear blend (shortest way).
   static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
   static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+  /// `t` clamped to [0, 1]; the Unclamped forms extrapolate.
   static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
   static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
   /// Turns at most `maxDegrees` towards `to`; never overshoots.

@@ -45,6 +45,7 @@ class RenderSystem : public WorldService {
   const RenderStats& lastFrame() const { return lastFrame_; }
 
   using Pass = std::function<void(RenderPassStage, RenderContext&)>;
+  /// Kept for the whole process and run in the order added, at each stage.
   static void AddPass(Pass pass);
 
   // The current world's render system (made on first use).

@@ -31,6 +31,8 @@ class SceneManager {
   // Any scene file (developer scenes); its build index is -1 unless it is in the list.
   static std::shared_ptr<AsyncOperation> LoadSceneFile(const std::filesystem::path& file,
                                                        LoadSceneMode mode = LoadSceneMode::Single);
+  /// Refused like a load (error line, operation already done) for the persistent scene or
+  /// a scene not loaded.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
 
   using LoadedListener = std::function<void(Scene&, LoadSceneMode)>;
