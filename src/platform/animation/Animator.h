@@ -1,3 +1,10 @@
+// Animation: key-frame clips on a rig's bones with events, controllers (states,
+// parameters, transitions with conditions), animators that play them once per frame,
+// event delivery to behaviours by handler name, and the procedural humanoid rig.
+// Depends on: core, render (the rig's meshes and materials), resources (clip and
+// controller loaders), time, log, nlohmann/json.
+// Does not: blend layers (layer 0 only), or animate anything but bone transforms
+// (local position, Euler angles, scale).
 #pragma once
 #include <limits>
 #include <memory>
@@ -35,11 +42,14 @@ class Animator : public Behaviour {
   static int StringToHash(std::string_view s) { return AnimatorController::StringToHash(s); }
 
   // Switches to the state at once (no cross-fade); normalizedTime < 0 starts it from 0.
+  /// An unknown state or a missing controller logs a warning and changes nothing.
   void Play(std::string_view stateName, int layer = -1, float normalizedTime = -1);
   void Play(int stateNameHash, int layer = -1, float normalizedTime = -1);
+  /// Blends into the state over `seconds`; an unknown state logs a warning.
   void CrossFade(std::string_view stateName, float seconds);
 
   void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+  /// Setters log a warning for a parameter the controller lacks; getters then read 0.
   void SetInteger(int id, int value);
   int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
   int GetInteger(int id) const;
@@ -57,6 +67,7 @@ class Animator : public Behaviour {
   float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
   float GetFloat(int id) const;
   void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+  /// Stays set until a transition consumes it or ResetTrigger.
   void SetTrigger(int id);
   void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
   void ResetTrigger(int id);
@@ -66,6 +77,7 @@ class Animator : public Behaviour {
   // default parameters.
   void Rebind();
 
+  /// There is one layer; `layer` is ignored here.
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer = 0) const;
   bool IsInTransition(int layer = 0) const { return layer == 0 && fading_; }

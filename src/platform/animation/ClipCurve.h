@@ -21,6 +21,7 @@ struct ClipCurve {
 
   // Catmull-Rom slopes; a looping clip wraps around its ends.
   void ComputeTangents(bool loop, float length);
+  /// `t` in seconds; holds the first and last keys outside them; zero without keys.
   Vector3 Evaluate(float t) const;
 };
 

@@ -19,9 +19,11 @@ class RunReport {
   void End();
 
   void SetFrames(int frames) { frames_ = frames; }
+  /// `frame` is Time::frameCount() when the scene was loaded.
   void AddScene(int buildIndex, const std::string& name, int frame);
   // Returns the record's index for Level() (records are updated as a level goes on).
   size_t AddLevel(nlohmann::json record);
+  /// Throws std::out_of_range for an index AddLevel did not return.
   nlohmann::json& Level(size_t index) { return levels_.at(index); }
   size_t levelCount() const { return levels_.size(); }
   // Any other top-level section ("events", "ads", ...), null until first written.

@@ -30,6 +30,7 @@ class AudioDevice {
   // token for the calls below, or 0 when nothing could play. A token goes stale once
   // its channel plays something else.
   static uint64_t Play(Mix_Chunk* chunk, bool loop, float volume);
+  /// A stale or zero token is ignored.
   static void Stop(uint64_t token);
   static void SetVolume(uint64_t token, float volume);
   // Halts every channel still playing the chunk (before its memory goes).

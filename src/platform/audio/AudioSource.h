@@ -22,6 +22,8 @@ class AudioSource : public Behaviour {
   bool mute = false;
   bool playOnAwake = true;  // play the clip whenever the source is enabled
 
+  /// From the start, stopping any current play; does nothing without a clip or on an
+  /// inactive or disabled source.
   void Play();
   void Stop();
   bool isPlaying() const { return playing_; }

@@ -1,3 +1,9 @@
+// Audio: clips decoded from WAV or OGG, sources that play them with volume, pitch and
+// loop, and the process's mixer output (speakers in a window, silent elsewhere), kept
+// in step with the game's unscaled time.
+// Depends on: core, resources (the clip loader), app (the output plug-in), time, log,
+// SDL2_mixer.
+// Does not: place sounds in 3D, stream music, or pause at time scale 0.
 #pragma once
 #include <vector>
 
@@ -15,6 +21,7 @@ class AudioSystem : public WorldService {
   ~AudioSystem() override;
   static AudioSystem& Current() { return World::Current().Get<AudioSystem>(); }
 
+  /// Not owned: a source adds itself on Play and removes itself on Stop or destruction.
   void Add(AudioSource* s);
   void Remove(AudioSource* s);
   int playingCount() const { return static_cast<int>(playing_.size()); }

@@ -1,3 +1,10 @@
+// Canvas: the UI tree (canvases, a portrait scaler, RectTransform layout, images, raw
+// images, text, groups, shadows and outlines), drawn in batches through render, and the
+// event system that routes pointer events to the topmost raycast target.
+// Depends on: core, render (meshes, materials, text rasterising, cameras), resources,
+// input (pointer and touches), math, time.
+// Does not: lay out by content (no layout groups), animate (tweens do), or load
+// sprites and fonts itself (the resource store does).
 #pragma once
 #include <memory>
 #include <vector>

@@ -21,6 +21,7 @@ class Image : public Graphic {
   FillMethod fillMethod() const { return fillMethod_; }
   void SetFillMethod(FillMethod m) { fillMethod_ = m; }
   float fillAmount() const { return fillAmount_; }
+  /// Clamped to [0, 1].
   void SetFillAmount(float f);
   int fillOrigin() const { return fillOrigin_; }
   void SetFillOrigin(int o) { fillOrigin_ = o; }
@@ -32,6 +33,8 @@ class Image : public Graphic {
   void SetPixelsPerUnitMultiplier(float v) { pixelsPerUnitMultiplier_ = v; }
 
   // Sizes the rectangle to the sprite's pixels.
+  /// Collapses the anchors to anchorMin and sizes to the sprite's pixels at 100 pixels
+  /// per canvas unit; does nothing without a sprite.
   void SetNativeSize();
 
   std::shared_ptr<Texture2D> mainTexture() const override;

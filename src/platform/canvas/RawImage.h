@@ -13,6 +13,8 @@ class RawImage : public Graphic {
   void SetTexture(std::shared_ptr<Texture2D> t) { texture_ = std::move(t); }
   Rect uvRect() const { return uvRect_; }
   void SetUvRect(Rect r) { uvRect_ = r; }
+  /// Collapses the anchors to anchorMin and sizes to the texture's pixels (times uvRect);
+  /// does nothing without a texture.
   void SetNativeSize();
 
   std::shared_ptr<Texture2D> mainTexture() const override;

@@ -13,6 +13,8 @@ namespace rw {
 // rectangle (a world-space canvas) is placed by its Transform alone.
 class RectTransform : public Component {
  public:
+  /// Anchors and pivot are normalised in the parent's rectangle (0,0 bottom left); the
+  /// setters lay the rectangle out again at once.
   Vector2 anchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vector2 v);
   Vector2 anchorMax() const { return anchorMax_; }

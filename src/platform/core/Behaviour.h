@@ -12,10 +12,15 @@ class Behaviour : public Component {
   ~Behaviour() override;
 
   bool enabled() const { return enabled_; }
+  /// OnEnable/OnDisable run at once when the object is active and Awake has run.
   void SetEnabled(bool e);
   bool isActiveAndEnabled() const;
 
+  /// Runs the body now up to its first suspension. The routine ends when this behaviour
+  /// is destroyed or its object becomes inactive; on an inactive object it logs an error
+  /// and returns an empty handle.
   Coroutine StartCoroutine(Routine routine);
+  /// An empty or finished handle is ignored.
   void StopCoroutine(Coroutine c);
   void StopAllCoroutines();
 
@@ -30,6 +35,7 @@ class Behaviour : public Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  /// Trigger hooks: `other` is valid during the call only.
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerStay(Collider* /*other*/) {}
   virtual void OnTriggerExit(Collider* /*other*/) {}

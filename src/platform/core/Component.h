@@ -19,6 +19,7 @@ class Component : public Object {
   const std::string& name() const;
   // The registered type (for fields and names); null for unregistered types.
   const TypeInfo* typeInfo() const { return typeInfo_; }
+  /// The registered name, else the compiler's type name (for log lines).
   std::string TypeName() const;
 
   template <class T>

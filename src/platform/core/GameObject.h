@@ -15,12 +15,14 @@ class Behaviour;
 
 class GameObject : public Object {
  public:
+  /// Made as a root of the active scene, which owns it; free it through Destroy only.
   explicit GameObject(std::string name = "GameObject");
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   Transform* transform() const { return transform_; }
+  /// The scene of this object's root; null without a world.
   Scene* scene() const;
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l; }
@@ -30,9 +32,13 @@ class GameObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Runs OnEnable/OnDisable (and Awake the first time) on the whole subtree whose
+  /// activeInHierarchy changes; routines of behaviours that become inactive stop.
   void SetActive(bool active);
 
   template <class T>
+  /// The object owns the new component; Awake and OnEnable run now when the object is
+  /// active (after the batch inside a creation batch).
   T* AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
     T* c = new T();
@@ -46,6 +52,7 @@ class GameObject : public Object {
   }
 
   template <class T>
+  /// First component of type T in order of addition, skipping ones pending destruction.
   T* GetComponent() const {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
@@ -79,6 +86,7 @@ class GameObject : public Object {
     return r;
   }
   template <class T>
+  /// This object first, then its parents up to the root; inactive objects included.
   T* GetComponentInParent() const {
     for (Transform* t = transform_; t; t = t->parent())
       if (T* c = t->gameObject()->GetComponent<T>()) return c;
@@ -87,6 +95,7 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Active object of a loaded scene by name, or by path "a/b" from a root.
+  /// Null when nothing matches; a plain name searches depth-first across loaded scenes.
   static GameObject* Find(std::string_view nameOrPath);
 
   bool destroyPending() const { return destroyPending_; }

@@ -12,12 +12,14 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
+  /// Unique for the process; never reused.
   int GetInstanceID() const { return instanceId_; }
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }
 
   // Looks a live object up by slot and generation; null when it has been destroyed.
   static Object* Resolve(uint32_t slot, uint32_t generation);
+  /// Objects alive now (tests check nothing leaks).
   static int LiveCount();
 
  protected:

@@ -1,3 +1,8 @@
+// Core: the object model (game objects, transforms, components, behaviours, weak Refs),
+// scenes as owners of root objects, and the world that runs the frame and its hooks.
+// Depends on: routines, time, math, log, serialize (type names of components).
+// Does not: load scene files, render, read input or know any game type; subsystems plug
+// into the frame through FramePhase hooks and World services.
 #pragma once
 #include <functional>
 #include <memory>
@@ -34,17 +39,24 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  /// The one live world; asserts when there is none (see HasCurrent).
   static World& Current();
   static bool HasCurrent();
 
+  /// Runs one frame in the order above; `realDelta` is the real frame time in seconds.
+  /// A throwing behaviour hook is logged and the frame goes on. At most 16 fixed steps
+  /// run per frame; time still owed after them is dropped.
   void Frame(float realDelta);
 
   using Hook = std::function<void()>;
   // Returns an id for RemoveHook.
+  /// Hooks of a phase run in the order they were added; a removed hook is skipped.
   int AddHook(FramePhase phase, Hook hook);
   void RemoveHook(int id);
 
   template <class T>
+  /// The service of type T, made on first use; the world owns it and frees services in
+  /// reverse order of creation.
   T& Get() {
     auto it = services_.find(std::type_index(typeid(T)));
     if (it != services_.end()) return static_cast<T&>(*it->second);
@@ -54,28 +66,42 @@ class World {
     return *s;
   }
   template <class T>
+  /// The service of type T if it was made, else null.
   T* Find() {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
   // Scenes.
+  /// A new, loaded, empty scene; the world owns it until RemoveScene.
   Scene& CreateScene(const std::string& name, int buildIndex = -1, const std::string& path = "");
   Scene* GetScene(int handle);
+  /// The scene new objects go to; the first loaded non-persistent scene when none is set,
+  /// or a new "Untitled" one.
   Scene* activeScene();
+  /// Ignores null, unloaded and persistent scenes.
   void SetActiveScene(Scene* s);
   Scene& persistentScene() { return *persistent_; }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   int loadedSceneCount() const;  // not counting the persistent scene
   // Destroys every root of the scene now (the scene loader's single-mode replace).
   void UnloadSceneObjects(Scene& s);
+  /// Destroys the scene's objects now and frees it; the persistent scene is never removed.
   void RemoveScene(Scene& s);
+  /// Moves the object's root (with all its children) into the persistent scene.
   void DontDestroyOnLoad(GameObject* go);
+  /// Unparents `go` (keeping its world placement) and makes it a root of `s`.
   void MoveToScene(GameObject* go, Scene& s);
 
   // Objects.
+  /// A new active root object in the active scene; the scene owns it.
   GameObject* CreateGameObject(const std::string& name = "GameObject");
+  /// Deferred: the object goes at the end of this frame, or at the first frame end at least
+  /// `delay` seconds of scaled time later. Null is ignored; a Transform is refused with an
+  /// error (destroy its object).
   void Destroy(Object* obj, float delay = 0);
+  /// Destroys at once with OnDisable and OnDestroy (children first); not for use from
+  /// inside a running hook loop.
   void DestroyNow(Object* obj);
   // Creation batches delay Awake/OnEnable until the whole hierarchy is built (scene
   // and prefab loading, Instantiate).
@@ -92,6 +118,7 @@ class World {
   int behaviourCount() const;
 
   // Called by the platform on application events.
+  /// Called on behaviours of active objects, enabled or not.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 

@@ -1,3 +1,6 @@
+// Crypto: MD5 digests, AES-128-CBC with PKCS#7 padding, and Base64, over OpenSSL.
+// Depends on: log, OpenSSL (libcrypto).
+// Does not: keep or make keys (callers pass them), or authenticate what it decrypts.
 #pragma once
 #include <optional>
 #include <string>

@@ -9,6 +9,7 @@ class Clipboard {
  public:
   // True when the system clipboard took the text.
   static bool SetText(const std::string& text);
+  /// Empty when there is no text.
   static std::string GetText();
 };
 

@@ -1,3 +1,8 @@
+// Device: what the game may ask of the machine it runs on: system language, a
+// persistent device id, model, network reachability, app version, screen size and safe
+// area, sleep timeout, vibration and the clipboard.
+// Depends on: storage (the device id's folder), math, log, SDL2, OpenSSL (random ids).
+// Does not: send anything over the network, or schedule notifications.
 #pragma once
 #include <optional>
 #include <string>
@@ -18,10 +23,13 @@ class Device {
   static void SetSystemLanguage(std::optional<SystemLanguage> language);
 
   // A random UUID made on first use and kept in the writable data folder.
+  /// A file that does not hold an id is logged and replaced; when the id cannot be
+  /// written it lasts this run only (logged).
   static std::string deviceUniqueIdentifier();
   // The machine's product name, or "Linux PC".
   static std::string deviceModel();
 
+  /// Probed on every call unless pinned with SetInternetReachability.
   static NetworkReachability internetReachability();
   static void SetInternetReachability(std::optional<NetworkReachability> reachability);
 

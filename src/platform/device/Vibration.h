@@ -6,6 +6,7 @@ namespace rw {
 // otherwise one info log line per call.
 class Vibration {
  public:
+  /// Zero or fewer milliseconds does nothing.
   static void Vibrate(int milliseconds);
 };
 

@@ -1,3 +1,8 @@
+// Input: pointer buttons, pointer position, touches, acceleration and keys for the
+// current frame, fed by SDL events, injected test input or a touch script, applied in
+// the frame's Input phase. The mouse's primary button is finger 0.
+// Depends on: core, app (the input-script plug-in), time, log, SDL2, nlohmann/json.
+// Does not: route events to UI elements (canvas's event system does), or record input.
 #pragma once
 #include <bitset>
 #include <deque>

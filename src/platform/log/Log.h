@@ -1,3 +1,7 @@
+// Log: one line per event at info, warning, error or exception level, to the console
+// through spdlog and to listeners (the run report's counts, test captures).
+// Depends on: spdlog.
+// Does not: write files, filter repeated lines, or format values.
 #pragma once
 #include <functional>
 #include <string>
@@ -24,9 +28,11 @@ class Log {
   static void Error(std::string_view text);
   static void Exception(std::string_view text);
   static void Exception(const std::exception& e);
+  /// Thread-safe; listeners run on the calling thread, one at a time, and may log.
   static void Write(LogLevel level, std::string_view text);
 
   using Listener = std::function<void(const LogEntry&)>;
+  /// Returns an id for RemoveListener; the listener sees every entry, console on or off.
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
   // Silences the console (tests keep their output readable; listeners still run).

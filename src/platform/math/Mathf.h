@@ -23,6 +23,7 @@ struct Mathf {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
   }
+  /// Wraps `t` into [0, length].
   static float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
   }
@@ -37,6 +38,7 @@ struct Mathf {
   static bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8);
   }
+  /// See Vector3::SmoothDamp; smoothTime below 0.0001 s counts as 0.0001.
   static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                           float maxSpeed, float deltaTime);
   static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }  // halves to even

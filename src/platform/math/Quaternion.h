@@ -25,20 +25,25 @@ struct Quaternion {
   static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
   static Quaternion Euler(float x, float y, float z);
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+  /// Identity when `axis` is (nearly) zero; the axis need not be normalised.
   static Quaternion AngleAxis(float degrees, Vector3 axis);
   // +z of the result is forward; right = normalise(up x forward); up' = forward x right.
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+  /// Shortest rotation from one direction to the other; identity when either is zero.
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
   static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
   static float Dot(const Quaternion& a, const Quaternion& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
+  /// Degrees between the two orientations, in [0, 180].
   static float Angle(const Quaternion& a, const Quaternion& b);
   // Normalised linear blend (shortest way).
   static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
   static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+  /// `t` clamped to [0, 1]; the Unclamped forms extrapolate.
   static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
   static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+  /// Turns at most `maxDegrees` towards `to`; never overshoots.
   static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 };
 

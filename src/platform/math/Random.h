@@ -6,6 +6,7 @@ namespace rw {
 // Seeded process-wide random source (xoshiro128**) so runs can be reproduced.
 class Random {
  public:
+  /// Same seed, same sequence (the --seed option).
   static void InitState(uint32_t seed);
   // [min, max], both ends included.
   static float Range(float min, float max);

@@ -1,3 +1,8 @@
+// Maths: vectors, quaternions, matrices, colours, rectangles, scalar helpers and the
+// seeded random source, in the platform's conventions: world units, y up, left-handed,
+// +z forward, degrees at the API, single precision.
+// Depends on: GLM (storage and a few products).
+// Does not: allocate, log, or know about transforms and scenes.
 #pragma once
 #include <cmath>
 #include <string>
@@ -31,6 +36,7 @@ struct Vector2 {
     t = Mathf::Clamp01(t);
     return a + (b - a) * t;
   }
+  /// Steps at most `maxDelta` towards `target`; never overshoots.
   static Vector2 MoveTowards(Vector2 cur, Vector2 target, float maxDelta);
   static float Angle(Vector2 a, Vector2 b);
   static constexpr Vector2 zero() { return {0, 0}; }
@@ -77,12 +83,15 @@ struct Vector3 {
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
   static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  /// Steps at most `maxDelta` towards `target`; never overshoots.
   static Vector3 MoveTowards(Vector3 cur, Vector3 target, float maxDelta);
   // acos(clamp(dot/(|a||b|))) in degrees; 0 when either is (nearly) zero.
   static float Angle(Vector3 a, Vector3 b);
+  /// Angle in degrees, negative when from x to points against `axis`.
   static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
   // Direction interpolated spherically, length linearly.
   static Vector3 Slerp(Vector3 a, Vector3 b, float t);
+  /// Zero when `onNormal` is (nearly) zero.
   static Vector3 Project(Vector3 v, Vector3 onNormal);
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
   static Vector3 ClampMagnitude(Vector3 v, float maxLength);
@@ -92,6 +101,8 @@ struct Vector3 {
   static Vector3 Max(Vector3 a, Vector3 b) {
     return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
   }
+  /// Critically damped spring; `velocity` is kept by the caller between calls, times are
+  /// seconds, the change is clamped to maxSpeed * smoothTime, and it never overshoots.
   static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                             float maxSpeed, float deltaTime);
 

@@ -1,3 +1,8 @@
+// Net: HTTP(S) and file:// requests on a libcurl multi handle, polled in the frame's
+// async pass and awaitable from routines; replies, status, headers and errors on the
+// request object.
+// Depends on: core, routines (requests are asynchronous operations), libcurl.
+// Does not: block a frame, retry, cache, keep cookies, or follow a redirect to a file.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -12,6 +17,8 @@ namespace rw {
 // `co_await Wait(request)`. TLS certificates and host names are always verified.
 class Http {
  public:
+  /// Never fails at once: a bad URL or a header holding a line break ends the request
+  /// with `error` set in a later frame's async pass. At most 5 redirects (http/https only).
   static std::shared_ptr<HttpRequest> Get(const std::string& url, HttpOptions options = {});
   static std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body,
                                            HttpOptions options = {});

@@ -1,3 +1,9 @@
+// Physics: box, sphere and capsule colliders with trigger detection after each fixed
+// step (Enter/Stay/Exit to behaviours on both objects), ray casts with layer masks, and
+// 2D edge chains kept as data.
+// Depends on: core, math, log, serialize (collider fields).
+// Does not: simulate dynamics (bodies move only by their transforms), resolve contacts,
+// or hit EdgeCollider2D with rays.
 #pragma once
 #include <limits>
 
@@ -18,6 +24,8 @@ class Physics {
   // Whether ray casts hit trigger colliders.
   static inline bool queriesHitTriggers = true;
 
+  /// The nearest hit within `maxDistance` world units; `direction` need not be normalised.
+  /// False for a zero direction or a non-positive distance; `hit` is untouched on a miss.
   static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                       float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers);
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,

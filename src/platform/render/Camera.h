@@ -38,7 +38,9 @@ class Camera : public Behaviour {
   int cullingMask() const { return cullingMask_; }
   void SetCullingMask(int m) { cullingMask_ = m; }
 
+  /// The viewport in screen pixels from the bottom left, clamped to the screen.
   Rect pixelRect() const;
+  /// Width over height of pixelRect(); 1 when it has no height.
   float aspect() const;
   Matrix4x4 worldToCameraMatrix() const;
   Matrix4x4 projectionMatrix() const;
@@ -52,12 +54,14 @@ class Camera : public Behaviour {
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
   Vector3 ScreenToViewportPoint(Vector3 screen) const;
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+  /// From the near plane through the screen point (pixels from the bottom left).
   Ray ScreenPointToRay(Vector3 screen) const;
   Ray ScreenPointToRay(Vector2 screen) const { return ScreenPointToRay(Vector3{screen.x, screen.y, 0}); }
 
   // The first enabled camera tagged "MainCamera", or null.
   static Camera* main();
   // Enabled cameras on active objects in drawing order.
+  /// Transient: pointers are valid for this frame only.
   static std::vector<Camera*> allCameras();
 
  private:

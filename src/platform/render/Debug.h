@@ -14,6 +14,8 @@ class Debug {
     Color color;
     float remaining;  // seconds; a line of duration 0 lasts one frame
   };
+  /// World units; `duration` in seconds. Kept whether or not the overlay is visible;
+  /// past the line cap, new lines are dropped.
   static void DrawLine(Vector3 start, Vector3 end, Color color = Color::white(), float duration = 0);
   static void DrawRay(Vector3 start, Vector3 dir, Color color = Color::white(), float duration = 0) {
     DrawLine(start, start + dir, color, duration);

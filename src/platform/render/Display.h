@@ -22,6 +22,7 @@ class Display {
   static void Present();
   // The frame just rendered (before Present), rows top first.
   static ImagePixels Capture();
+  /// False with a warning headless, or an error when the file cannot be written.
   static bool SaveScreenshot(const std::filesystem::path& file);
   // GL version and renderer, or "headless".
   static std::string description();

@@ -21,6 +21,7 @@ class Light : public Behaviour {
   Color ambient() const { return ambient_; }
   void SetAmbient(Color c) { ambient_ = c; }
 
+  /// The first enabled light on an active object, or null (the default light is used).
   static Light* Active();
 
  private:

@@ -20,6 +20,7 @@ class Material {
 
   std::string name;
   const std::shared_ptr<Shader>& shader() const { return shader_; }
+  /// Null is ignored: a material always keeps a shader once it has one.
   void SetShader(std::shared_ptr<Shader> s);
 
   void SetFloat(const std::string& prop, float v) { floats_[prop] = v; }

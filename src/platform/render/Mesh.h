@@ -24,6 +24,7 @@ class Mesh : public GpuBacked {
   const std::vector<int>& triangles() const { return triangles_; }
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
+  /// Also recomputes the bounds; the other arrays are per vertex, in the same order.
   void SetVertices(std::vector<Vector3> v);
   void SetNormals(std::vector<Vector3> n);
   void SetUVs(std::vector<Vector2> uv);
@@ -31,6 +32,7 @@ class Mesh : public GpuBacked {
   // Indices must be below vertexCount(); out-of-range triangles are dropped with a log line.
   void SetTriangles(std::vector<int> t);
   // Index pairs for line drawing, kept in the same index list.
+  /// A pair with an index out of range is dropped; an odd last index is ignored.
   void SetLines(std::vector<int> pairs);
   // Copies into the mesh's own storage, so a mesh rebuilt every frame allocates nothing
   // once its buffers are large enough.

@@ -15,6 +15,8 @@ class MeshFilter : public Component {
   // that edits stay local.
   std::shared_ptr<Mesh> mesh();
   void SetMesh(std::shared_ptr<Mesh> m);
+  /// The set mesh, else the named primitive; an unknown primitive name logs an error once
+  /// and gives null.
   std::shared_ptr<Mesh> sharedMesh() const;
   void SetSharedMesh(std::shared_ptr<Mesh> m) { SetMesh(std::move(m)); }
 

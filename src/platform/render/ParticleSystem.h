@@ -38,6 +38,7 @@ class ParticleSystem : public Behaviour {
   void Start() override;
   void Update() override;
 
+  /// Restarts the cycle from time 0 unless it is already playing.
   void Play();
   // Stops emitting; live particles run out.
   void Stop();

@@ -1,3 +1,11 @@
+// Render: meshes, materials, built-in shaders, textures, sprites, fonts and 3D text,
+// cameras, one directional light, mesh and particle renderers, debug lines, and the
+// display (window, offscreen or headless) with PNG screenshots, drawn in the Render phase.
+// Depends on: core, resources (asset loaders), storage, input (the F3 overlay key),
+// device (screen size), app (the display seam), SDL2, OpenGL ES 3 through libepoxy,
+// SDL2_ttf, stb_image.
+// Does not: lay out UI (canvas does), run physics, or draw anything headless (the null
+// backend only counts).
 #pragma once
 #include <functional>
 #include <memory>
@@ -37,6 +45,7 @@ class RenderSystem : public WorldService {
   const RenderStats& lastFrame() const { return lastFrame_; }
 
   using Pass = std::function<void(RenderPassStage, RenderContext&)>;
+  /// Kept for the whole process and run in the order added, at each stage.
   static void AddPass(Pass pass);
 
   // The current world's render system (made on first use).

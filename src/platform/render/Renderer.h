@@ -35,6 +35,7 @@ class Renderer : public Component {
   void SetSharedMaterial(std::shared_ptr<Material> m);
   // This renderer's own copy of its material, made on first use.
   std::shared_ptr<Material> material();
+  /// Takes `m` as this renderer's own material (material() will not copy it again).
   void SetMaterial(std::shared_ptr<Material> m);
 
   // Appends what this renderer draws for the camera.

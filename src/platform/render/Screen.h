@@ -9,7 +9,10 @@ class Screen {
  public:
   static int width();
   static int height();
+  /// Pixels from the bottom left.
   static Rect safeArea();
+  /// Pixels; sizes below 1 count as 1. Resets the safe area to the whole screen unless
+  /// one was set.
   static void SetSize(int width, int height);
   static void SetSafeArea(Rect area);
 };

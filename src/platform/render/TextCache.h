@@ -35,6 +35,7 @@ struct TextSize {
 // text again costs no rasterisation. Entries nobody holds are dropped after a while.
 class TextCache {
  public:
+  /// No font means the default one; the pixel size is clamped to 1..512.
   static std::shared_ptr<TextImage> Get(const std::string& text, const TextSettings& settings);
   // Layout size without rasterising.
   static TextSize Measure(const std::string& text, const TextSettings& settings);

@@ -25,9 +25,11 @@ class Texture2D : public GpuBacked {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  /// Pixels from the bottom left; out of range reads clear and writes nothing.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   // Replaces the whole image; rows bottom first.
+  /// A short `rgba` is padded with transparent black.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   // Marks pixel changes for upload.
   void Apply() { Touch(); }

@@ -1,3 +1,10 @@
+// Resources: the store of packaged assets by path without extension, with a loader per
+// asset type, a shared cache, asynchronous loads finished in the frame's async pass,
+// and stand-ins that make a missing asset visible.
+// Depends on: core, routines (loads are awaitable), storage (where the packaged folder
+// is), log, nlohmann/json.
+// Does not: decode images, sounds or fonts itself (render and audio register loaders),
+// write files, or load on a thread.
 #pragma once
 #include <filesystem>
 #include <functional>

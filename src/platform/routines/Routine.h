@@ -1,3 +1,8 @@
+// Routines: C++20 coroutines that wait for frames, seconds, conditions, other routines
+// and asynchronous operations, resumed by the world's scheduler in the routine pass or
+// at the end of the frame.
+// Depends on: core (owners are behaviours; a routine ends with its owner), time, log.
+// Does not: run on threads; no wait but the end-of-frame one ends in the frame it began.
 #pragma once
 #include <coroutine>
 #include <cstdint>
@@ -29,6 +34,7 @@ class Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
+    /// A throwing routine is logged and stopped; the frame goes on.
     void unhandled_exception();
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -49,6 +55,7 @@ class Routine {
   }
 
   bool valid() const { return static_cast<bool>(h_); }
+  /// True for an empty routine too.
   bool done() const { return !h_ || h_.done(); }
   Handle handle() const { return h_; }
 
@@ -69,9 +76,11 @@ class AsyncOperation {
  public:
   virtual ~AsyncOperation() = default;
   bool isDone() const { return done_; }
+  /// 0..1; exactly 1 once done.
   float progress() const { return done_ ? 1.0f : progress_; }
   // Called when the operation finishes (on the main thread, in the async pass).
   std::function<void(AsyncOperation&)> completed;
+  /// Marks it done and calls `completed` once.
   void Complete();
   void SetProgress(float p) { progress_ = p; }
 
@@ -80,12 +89,14 @@ class AsyncOperation {
   float progress_ = 0.0f;
 };
 
+/// Resumes in the routine pass of the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 
+/// Resumes after rendering, before deferred destruction, of this or a later frame.
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -101,6 +112,7 @@ struct WaitForSeconds {
   void await_resume() const noexcept {}
 };
 
+/// Real seconds: keeps counting at time scale 0.
 struct WaitForSecondsRealtime {
   float seconds;
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}

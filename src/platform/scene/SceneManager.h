@@ -1,3 +1,9 @@
+// Scene: the build list, asynchronous scene loads and unloads with their notifications,
+// the scene-file reader and loader (objects, components, prefab instances with
+// overrides, references) and Instantiate.
+// Depends on: core, serialize (component fields), resources (prefabs and assets), log,
+// nlohmann/json.
+// Does not: own objects (scenes in the world do), or load anything on a thread.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -25,20 +31,25 @@ class SceneManager {
   // Any scene file (developer scenes); its build index is -1 unless it is in the list.
   static std::shared_ptr<AsyncOperation> LoadSceneFile(const std::filesystem::path& file,
                                                        LoadSceneMode mode = LoadSceneMode::Single);
+  /// Refused like a load (error line, operation already done) for the persistent scene or
+  /// a scene not loaded.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
 
   using LoadedListener = std::function<void(Scene&, LoadSceneMode)>;
   using UnloadedListener = std::function<void(Scene&)>;
   // The unloaded scene handed to listeners is a copy without objects; its handle,
   // name and build index are those of the scene that was loaded.
+  /// Returns an id for RemoveListener; a throwing listener is logged and the rest still run.
   static int AddSceneLoaded(LoadedListener listener);
   static int AddSceneUnloaded(UnloadedListener listener);
   static void RemoveListener(int id);
 
   static Scene& GetActiveScene();
+  /// False, with an error line, for the persistent scene or a scene not loaded.
   static bool SetActiveScene(Scene& scene);
   // Loaded scenes, not counting the persistent one.
   static int sceneCount();
+  /// Out of range: logs an error and returns an invalid scene (IsValid() is false).
   static Scene& GetSceneAt(int index);
   // Null when no loaded scene has that name.
   static Scene* GetSceneByName(const std::string& name);

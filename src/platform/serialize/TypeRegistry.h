@@ -1,3 +1,7 @@
+// Serialize: the registry of component and struct types by name, with their fields as
+// name -> member codecs that read scene-file JSON and copy fields for Instantiate.
+// Depends on: core (components are made through the registry), math, nlohmann/json.
+// Does not: open files or resolve references itself; the scene loader's LoadContext does.
 #pragma once
 #include <nlohmann/json.hpp>
 
@@ -69,7 +73,10 @@ struct TypeInfo {
 
 class TypeRegistry {
  public:
+  /// Registers once per type (a second call returns the first entry); a "ns::" prefix
+  /// is dropped from the name. Entries live for the whole process.
   static TypeInfo& Register(std::string name, std::type_index type, std::type_index base);
+  /// Null for an unknown name.
   static const TypeInfo* Find(std::string_view name);
   static const TypeInfo* FindByType(std::type_index type);
   static std::vector<const TypeInfo*> All();

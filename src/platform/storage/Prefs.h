@@ -1,3 +1,8 @@
+// Storage: the persistent key-value store (Prefs over one SQLite file, written through
+// on every set, a damaged file moved aside and never overwritten) and the two data
+// folders, packaged (read-only) and writable.
+// Depends on: log, SQLite 3.
+// Does not: encrypt values, sync between devices, or batch writes.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -21,6 +26,7 @@ class Prefs {
   // Where the game keeps its store: `prefs.sqlite` in the writable data folder.
   static std::filesystem::path DefaultFile();
 
+  /// Thread-safe, like every call here. A failed write logs an error and the game goes on.
   static void SetInt(std::string_view key, int value);
   // `def` when the key is absent or holds a text.
   static int GetInt(std::string_view key, int def = 0);
@@ -29,6 +35,7 @@ class Prefs {
   static std::string GetString(std::string_view key, std::string_view def = "");
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
+  /// Clears every key of the open store (the file stays).
   static void DeleteAll();
 };
 

@@ -1,3 +1,7 @@
+// Time: the frame clock in seconds (scaled, unscaled and real), the frame count, the
+// time scale and the fixed step, advanced by the world once per frame.
+// Depends on: nothing.
+// Does not: sleep, read the system clock, or limit the frame rate (the app loop does).
 #pragma once
 
 namespace rw {
@@ -14,17 +18,24 @@ struct TimeState {
 // Frame time. deltaTime = min(real frame time, 0.3333 s) * timeScale.
 class Time {
  public:
+  /// Seconds of this frame, scaled; inside a fixed step it is fixedDeltaTime.
   static float deltaTime() { return s_.deltaTime; }
+  /// Seconds of this frame, capped at kMaxDeltaTime, not scaled.
   static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
   static float time() { return s_.time; }  // scaled seconds since start-up
   static float unscaledTime() { return s_.unscaledTime; }
+  /// Real seconds, uncapped, running through time scale 0 and loading pauses.
   static float realtimeSinceStartup() { return s_.realtime; }
   static float timeScale() { return s_.timeScale; }
+  /// Negative values clamp to 0 (paused).
   static void SetTimeScale(float s) { s_.timeScale = s < 0 ? 0 : s; }
   static int frameCount() { return s_.frameCount; }
   static int targetFrameRate() { return s_.targetFrameRate; }
+  /// Frames per second a real-time run sleeps for; 0 or less, or --fixed-dt, runs
+  /// unthrottled.
   static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
   static float fixedDeltaTime() { return s_.fixedDeltaTime; }
+  /// Seconds per fixed step (0.02 by default).
   static void SetFixedDeltaTime(float dt) { s_.fixedDeltaTime = dt; }
   static float fixedTime() { return s_.fixedTime; }
   static bool inFixedTimeStep() { return s_.inFixedStep; }

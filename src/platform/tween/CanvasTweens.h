@@ -8,6 +8,7 @@ namespace rw {
 
 // Tween shortcuts on canvas elements (images, texts and groups); the element is the kill
 // target and its destruction ends the tween quietly.
+/// Durations in seconds; a null element gives an empty handle.
 Tween TweenColor(Graphic* g, Color end, float duration);
 Tween TweenFade(Graphic* g, float endAlpha, float duration);
 Tween TweenFade(CanvasGroup* g, float endAlpha, float duration);

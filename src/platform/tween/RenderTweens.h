@@ -13,8 +13,10 @@ namespace rw {
 // holds the material; the material (its pointer) is the kill target.
 Tween TweenColor(const std::shared_ptr<Material>& m, Color end, float duration);
 Tween TweenColor(const std::shared_ptr<Material>& m, Color end, const std::string& property, float duration);
+/// The alpha of the material's "_Color".
 Tween TweenFade(const std::shared_ptr<Material>& m, float endAlpha, float duration);
 Tween TweenFloat(const std::shared_ptr<Material>& m, float end, const std::string& property, float duration);
+/// Vertical field of view in degrees.
 Tween TweenFieldOfView(Camera* c, float end, float duration);
 Tween TweenColor(TextMesh* t, Color end, float duration);
 Tween TweenFade(TextMesh* t, float endAlpha, float duration);

@@ -14,10 +14,14 @@ class Sequence : public Tween {
   Sequence() = default;
   explicit Sequence(SequenceTween* s);
 
+  /// A tween already in a sequence, or ended, is ignored. Inside a sequence endless loops
+  /// play once and the tween's own delay shifts it along the timeline.
   Sequence& Append(Tween t);
   // At the start of the item appended or inserted last.
   Sequence& Join(Tween t);
+  /// `atPosition` in seconds from the start of the sequence; negative counts as 0.
   Sequence& Insert(float atPosition, Tween t);
+  /// A negative interval adds nothing.
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> cb);
   Sequence& InsertCallback(float atPosition, std::function<void()> cb);

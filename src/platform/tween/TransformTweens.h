@@ -6,6 +6,8 @@ namespace rw {
 
 // Tween shortcuts on a transform. The transform is the target (Tweens::Kill(transform))
 // and the tween ends quietly when it is destroyed.
+/// Positions in world units (Local*: in the parent's space), durations in seconds; a
+/// null transform gives an empty handle.
 Tween TweenMove(Transform* t, Vector3 end, float duration);
 Tween TweenMoveX(Transform* t, float end, float duration);
 Tween TweenMoveY(Transform* t, float end, float duration);

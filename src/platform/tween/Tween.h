@@ -17,10 +17,12 @@ class Tween {
   Tween() = default;
   explicit Tween(TweenBase* t);
 
+  /// False once the tween was killed (or completed with auto-kill on).
   bool IsActive() const { return get() != nullptr; }
   bool IsPlaying() const;
   bool IsComplete() const;
   float Duration(bool includeLoops = true) const;
+  /// Seconds, without the delay.
   float Elapsed(bool includeLoops = true) const;
   int CompletedLoops() const;
 
@@ -40,8 +42,12 @@ class Tween {
   Tween& OnComplete(std::function<void()> cb);
   Tween& OnKill(std::function<void()> cb);
 
+  /// With `complete`, jumps to the end first (end values and OnComplete), then OnKill.
+  /// A tween inside a sequence ends only with its sequence.
   void Kill(bool complete = false);
+  /// Jumps to the end with the end values and OnComplete; ignored inside a sequence.
   void Complete();
+  /// Pause and Play keep the elapsed time.
   void Pause();
   void Play();
 

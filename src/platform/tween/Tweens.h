@@ -1,3 +1,8 @@
+// Tweens: values that move from where they are to a target over a duration, with an
+// ease, delay, loops and callbacks, advanced once per frame after the animators.
+// Depends on: core (targets are objects; a tween dies with its linked object), time,
+// render and canvas (the shortcuts on materials, cameras, text and UI elements).
+// Does not: interpolate physics bodies, or run on a thread of its own.
 #pragma once
 #include <functional>
 #include <type_traits>
@@ -14,6 +19,8 @@ class Tweens {
   // A free value from getter() to `end`; T is float, int, double, Vector2/3/4, Color or
   // Quaternion.
   template <class T>
+  /// `duration` in seconds (scaled time unless SetUpdate(true)); negative counts as 0.
+  /// Nothing links it to an object: kill it, or give it SetLink.
   static Tween To(std::type_identity_t<std::function<T()>> getter,
                   std::type_identity_t<std::function<void(const T&)>> setter, T end, float duration) {
     auto* t = new Tweener<T>();
