@@ -12,7 +12,7 @@ constexpr float kCarpetHalf = 2.2f;  // the carpet is 4.4 wide
 constexpr float kPostAcross = 2.7f, kPlanterAcross = 5.2f, kHedgeAcross = 6.5f;
 constexpr float kPostGap = 4.2f, kPlanterGap = 8;
 
-float Round(float v) { return std::round(v * 1000) / 1000; }
+double Round(float v) { return std::round(static_cast<double>(v) * 1000) / 1000; }
 ordered_json Vec(Vector3 v) { return {Round(v.x), Round(v.y), Round(v.z)}; }
 ordered_json Yaw(float yaw) { return {0, Round(std::fmod(yaw + 720.0f, 360.0f)), 0}; }
 
@@ -76,7 +76,7 @@ ordered_json Ground(const Level& level) {
   }
   const float extent = std::max(hi.x - lo.x, hi.z - lo.z) + 60;  // a plane is 10 units at scale 1
   return {{"name", "Ground"},
-          {"transform", {{"position", Vec((lo + hi) * 0.5f + Vector3{0, -0.02f, 0})}, {"scale", {extent / 10, 1, extent / 10}}}},
+          {"transform", {{"position", Vec((lo + hi) * 0.5f + Vector3{0, -0.02f, 0})}, {"scale", Vec({extent / 10, 1, extent / 10})}}},
           {"components",
            {{{"type", "MeshFilter"}, {"primitive", "Plane"}},
             {{"type", "MeshRenderer"}, {"material", "res:Materials/Level/Lawn"}}}}};
