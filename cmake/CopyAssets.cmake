@@ -6,6 +6,9 @@ foreach(e ${entries})
   if(e STREQUAL "CMakeLists.txt")
     continue()
   endif()
-  # Table sources stay behind: the build compiles them into Config/*.bytes.
+  # Table and level sources stay behind: the build makes Config/*.bytes and Scenes/ of them.
+  if(e STREQUAL "Levels")
+    continue()
+  endif()
   file(COPY ${SRC}/${e} DESTINATION ${DST} PATTERN "*.tsv" EXCLUDE)
 endforeach()

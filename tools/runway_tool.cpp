@@ -1,6 +1,9 @@
 // runway-tool: developer commands.
 //   runway-tool table build SRC.tsv OUT.bytes
 //   runway-tool table dump FILE.bytes --table BasicConfig|Language|MusicData
+//   runway-tool level build FILE.level.json OUT.scene.json
+//   runway-tool level check FILE.level.json...
+//   runway-tool level preview FILE.level.json --png OUT.png
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -8,8 +11,13 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "TableSource.h"
+#include "level/LevelFile.h"
+#include "level/LevelLint.h"
+#include "level/LevelPreview.h"
+#include "level/LevelScene.h"
 #include "data/BasicConfig.h"
 #include "data/Language.h"
 #include "data/MusicData.h"
@@ -139,6 +147,49 @@ int Dump(const std::string& file, const std::string& table) {
   return 0;
 }
 
+// Prints every fault of reading the file; the level, or none when it cannot be used.
+std::optional<Level> ReadLevel(const std::string& file) {
+  std::vector<std::string> errors;
+  auto level = LoadLevel(file, errors);
+  for (const auto& e : errors) std::cerr << e << "\n";
+  if (!errors.empty()) return std::nullopt;
+  return level;
+}
+
+int BuildLevel(const std::string& file, const std::string& out) {
+  auto level = ReadLevel(file);
+  if (!level) return 1;
+  std::error_code ec;
+  if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
+  if (!FileHelper::WriteAll(out, LevelSceneText(BuildLevelScene(*level)))) {
+    std::cerr << out << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+int CheckLevels(const std::vector<std::string>& files, const std::string& assets) {
+  int failed = 0;
+  for (const auto& file : files) {
+    auto level = ReadLevel(file);
+    std::vector<std::string> problems = level ? CheckLevel(*level, assets) : std::vector<std::string>{};
+    for (const auto& p : problems) std::cout << p << "\n";
+    if (!level || !problems.empty()) ++failed;
+  }
+  return failed == 0 ? 0 : 1;
+}
+
+int PreviewLevel(const std::string& file, const std::string& png, const std::string& font, float scale) {
+  auto level = ReadLevel(file);
+  if (!level) return 1;
+  std::string error;
+  if (!WriteLevelPreview(*level, png, font, scale, error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,7 +208,26 @@ int main(int argc, char** argv) {
       ->required()
       ->check(CLI::IsMember({"BasicConfig", "Language", "MusicData"}));
 
+  auto* levelCmd = app.add_subcommand("level", "make, check and draw levels from level files")->require_subcommand(1);
+  std::vector<std::string> levels;
+  std::string assets = RW_SOURCE_ASSETS, png, font = RW_LABEL_FONT;
+  float scale = 6;
+  auto* levelBuild = levelCmd->add_subcommand("build", "make a level's scene file");
+  levelBuild->add_option("FILE", file, "the .level.json file")->required();
+  levelBuild->add_option("OUT", out, "the .scene.json file to write")->required();
+  auto* levelCheck = levelCmd->add_subcommand("check", "print one line per problem; non-zero exit on any");
+  levelCheck->add_option("FILE", levels, "the .level.json files")->required();
+  levelCheck->add_option("--assets", assets, "the data folder holding Resources/ (the prefabs)");
+  auto* levelPreview = levelCmd->add_subcommand("preview", "draw a top-down map of a level");
+  levelPreview->add_option("FILE", file, "the .level.json file")->required();
+  levelPreview->add_option("--png", png, "the PNG to write")->required();
+  levelPreview->add_option("--font", font, "the TrueType font of the labels");
+  levelPreview->add_option("--scale", scale, "pixels per world unit")->check(CLI::Range(1.0f, 40.0f));
+
   CLI11_PARSE(app, argc, argv);
   if (build->parsed()) return Build(src, out);
-  return Dump(file, table);
+  if (dump->parsed()) return Dump(file, table);
+  if (levelBuild->parsed()) return BuildLevel(file, out);
+  if (levelCheck->parsed()) return CheckLevels(levels, assets);
+  return PreviewLevel(file, png, font, scale);
 }

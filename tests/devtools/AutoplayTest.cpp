@@ -27,7 +27,7 @@ class Autoplay : public test::FreshInstall {
   }
 };
 
-TEST_F(Autoplay, TheBotTapsThroughBothLevelsToAWinAndRoundAgain) {
+TEST_F(Autoplay, TheBotTapsThroughTheFirstLevelsToAWinAndOnToTheNext) {
   AppOptions options;
   options.autoplay = true;
   options.width = 450;
@@ -55,7 +55,7 @@ TEST_F(Autoplay, TheBotTapsThroughBothLevelsToAWinAndRoundAgain) {
     EXPECT_GE(r["multiplier"].get<int>(), 1);
     EXPECT_NE(r["coins"], "0") << "the result panel paid out";
   }
-  EXPECT_EQ(RunReport::Get().Level(first + 2)["scene"], "Level01");  // and round again
+  EXPECT_EQ(RunReport::Get().Level(first + 2)["scene"], "Level03");  // and on to the next
   // The bot went on through the buttons, so the result panel is gone and the start panel up.
   UIManager* ui = UIManager::Instance.get();
   ASSERT_NE(ui, nullptr);

@@ -1,4 +1,4 @@
-// The shipped levels (build list Boot, Level01, Level02) through the level flow.
+// The shipped levels (build list Boot, Level01 ... Level12) through the level flow.
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
+#include "runway/PathPoints.h"
 
 using namespace rw;
 
@@ -126,11 +127,11 @@ TEST_F(LevelFlow, AnUnplayableLevelOfTheBuildFallsBackToTheFirstThatPlays) {
 }
 
 TEST_F(LevelFlow, GoingOnAfterTheLastLevelWrapsToTheFirstWhileTheCounterKeepsCounting) {
-  // Level01 won last: Level02, the last level of this build, is played.
-  ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
-  Prefs::SetString(LevelManager::LEVEL_COMPLETE, "1");
+  // Level11 won last: Level12, the last level of this build, is played.
+  ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 13);
+  Prefs::SetString(LevelManager::LEVEL_COMPLETE, "11");
   Boot();
-  ASSERT_EQ(manager_->CurSceneIndex, 2);
+  ASSERT_EQ(manager_->CurSceneIndex, 12);
   const int counter = GameData::level;
   auto loaded = [&](const char* scene) { return Star() && SceneManager::GetActiveScene().name == scene; };
   manager_->GoNextLevel();
@@ -153,7 +154,7 @@ TEST_F(LevelFlow, SteeringKeepsHerWithinLimitsOfTheCentreLineOnEveryLeg) {
   // Zigzag: 60 frames right, 60 frames left, 8 pixels a frame, all the way.
   std::vector<Touch> t{{0, 0, "down", 225, 300}};
   float x = 225;
-  for (int f = 1; f < 1400; ++f) {
+  for (int f = 1; f < 3000; ++f) {
     x += ((f / 60) % 2 == 0) ? 8.0f : -8.0f;
     t.push_back({f, 0, "move", x, 300});
   }
@@ -163,20 +164,33 @@ TEST_F(LevelFlow, SteeringKeepsHerWithinLimitsOfTheCentreLineOnEveryLeg) {
   // Her root walks the centre line but cuts each of its points by up to 0.32 units (a
   // point counts as reached within a squared distance of 0.1), which takes it a few
   // hundredths off the line on the arcs; her offset across the runway adds to that.
-  float rootOff = 0, widest[3] = {0, 0, 0};
+  // Each leg of the authored runway, by the nearest authored segment.
+  const auto& corners = GameObject::Find("PathPoints")->GetComponent<PathPoints>()->points;
+  auto legOf = [&](Vector3 p) {
+    size_t best = 0;
+    float bestD = 1e9f;
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+      Vector3 a = corners[i], ab = corners[i + 1] - a;
+      float t = std::clamp(Vector3::Dot(p - a, ab) / Vector3::Dot(ab, ab), 0.0f, 1.0f);
+      if (float d = Vector3::Distance(p, a + ab * t); d < bestD) bestD = d, best = i;
+    }
+    return best;
+  };
+  float rootOff = 0;
+  std::vector<float> widest(corners.size() - 1, 0.0f);
   while (!star->PathMove->isMoveEnd) {
     Step(1);
-    ASSERT_LT(Time::frameCount(), 2000);
+    ASSERT_LT(Time::frameCount(), 4000);
     float x = part->transform()->localPosition().x;
     ASSERT_GE(x, part->MinX);
     ASSERT_LE(x, part->MaxX);
     Vector3 r = star->transform()->position();
     rootOff = std::max(rootOff, DistanceFromPath(r));
-    int leg = r.z < 31.5f ? 0 : (r.x < 19.5f ? 1 : 2);
+    size_t leg = legOf(r);
     widest[leg] = std::max(widest[leg], DistanceFromPath(part->transform()->position()));
   }
   EXPECT_LT(rootOff, 0.05f);
-  for (int leg = 0; leg < 3; ++leg) {
+  for (size_t leg = 0; leg < widest.size(); ++leg) {
     EXPECT_LE(widest[leg], part->MaxX + rootOff + 1e-3f) << "leg " << leg;
     EXPECT_GE(widest[leg], part->MaxX - 0.1f) << "leg " << leg;  // she did reach the edge
   }
@@ -187,7 +201,7 @@ TEST_F(LevelFlow, HoldingThroughLevel01WinsAndSavesTheLevel) {
   manager_->StartLevel();
   Script({{0, 0, "down", 225, 300}});
   PlayerController* star = Star();
-  ASSERT_TRUE(StepUntil([&] { return manager_->IsComplete(); }, 2000));
+  ASSERT_TRUE(StepUntil([&] { return manager_->IsComplete(); }, 4000));
   EXPECT_TRUE(star->PathMove->isMoveEnd);
   EXPECT_EQ(Prefs::GetString(LevelManager::LEVEL_COMPLETE), "1");
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Level01");
@@ -203,12 +217,14 @@ TEST_F(LevelFlow, HoldingThroughLevel01WinsAndSavesTheLevel) {
 TEST_F(LevelFlow, SteeringToAFansSideReachesIt) {
   Boot();
   manager_->StartLevel();
+  // Where the first friendly fan stands along the first leg (which runs along +z).
+  const float friendZ = FindDeep(GameObject::Find("Crowd")->transform(), "Friend00")->position().z;
   // One wide drag to the right edge of the runway, then hold.
   Script({{0, 0, "down", 225, 300}, {1, 0, "move", 325, 300}});
   PlayerController* star = Star();
-  ASSERT_TRUE(StepUntil([&] { return !star->FollowNpcs.empty(); }, 300));
+  ASSERT_TRUE(StepUntil([&] { return !star->FollowNpcs.empty(); }, 1200));
   EXPECT_EQ(star->FollowNpcs[0]->gameObject()->name(), "Friend00");
-  EXPECT_LT(star->transform()->position().z, 9.0f);  // she met it from its side, before passing it
+  EXPECT_LT(star->transform()->position().z, friendZ);  // she met it from its side, before passing it
 }
 
 }  // namespace
