@@ -13,6 +13,8 @@ class UIText : public rw::Text {
   std::string curStrId;
   // The row of the word "level" that the level counters put before the number.
   static constexpr const char* kLevelWordId = "2";
+  // The row of the in-game day counter, with "{0}" where the number goes.
+  static constexpr const char* kDayCounterId = "23";
 
   void OnEnable() override;
   // Shows row `curStrId` in the current language; nothing without an id or a table.

@@ -26,9 +26,10 @@ struct Language {
   // Rows 1 (tap to start), 4 (next), 5 (restart), 6 (victory), 7 (failed), 8 (coins
   // earned), 10 (sound), 18 (the lose message) in that language.
   std::set<std::string> words;
-  // The level counters of the start and in-game panels at level 12.
+  // The level counters of the start and in-game panels and the day counter at level 12.
   const char* startLevel;
   const char* mainLevel;
+  const char* day;
 };
 
 void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
@@ -76,9 +77,10 @@ TEST_P(LanguageTextTest, EveryPanelShowsItsWordsInThePlayersLanguage) {
   ui->UpdateText();
   auto* start = dynamic_cast<UIStartPanel*>(ui->GetPanelTrans(UIPanelEnum::UIStartPanel));
   auto* main = dynamic_cast<UIMainPanel*>(ui->GetPanelTrans(UIPanelEnum::UIMainPanel));
-  ASSERT_TRUE(start && start->levelText && main && main->curlevelText);
+  ASSERT_TRUE(start && start->levelText && main && main->curlevelText && main->levelText);
   EXPECT_EQ(start->levelText->text(), lang.startLevel);
   EXPECT_EQ(main->curlevelText->text(), lang.mainLevel);
+  EXPECT_EQ(main->levelText->text(), lang.day);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Language{"Chinese", 0,
                                {"点击开始", "下一关", "重新开始", "胜利！", "失败", "获得金币", "声音",
                                 "魅力耗尽了！\n换个造型再试试。"},
-                               "关卡 12", "关卡12"},
+                               "关卡 12", "关卡12", "第12天"},
                       Language{"English", 3,
                                {"TAP TO START", "NEXT", "RESTART", "VICTORY!", "FAILED", "COINS EARNED", "SOUND",
                                 "Your charm ran out!\nTry another look."},
-                               "LEVEL 12", "LEVEL12"},
+                               "LEVEL 12", "LEVEL12", "Day 12"},
                       Language{"Japanese", 7,
                                {"タップしてスタート", "次へ", "リスタート", "勝利！", "失敗", "獲得コイン", "サウンド",
                                 "魅力が尽きました！\n別のスタイルで挑戦しよう。"},
-                               "レベル 12", "レベル12"}),
+                               "レベル 12", "レベル12", "12日目"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

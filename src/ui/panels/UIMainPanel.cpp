@@ -57,7 +57,11 @@ void UIMainPanel::OnOpen(const UIObjs& objs) {
 
 void UIMainPanel::OnUpdateText() {
   std::string n = std::to_string(GameData::level);
-  if (levelText) levelText->SetNumText("Day " + n);
+  // "Day {0}" in the player's language ("{0}日目" puts the number first).
+  std::string day = UIText::LanguageText(UIText::kDayCounterId);
+  if (auto at = day.find("{0}"); at != std::string::npos) day.replace(at, 3, n);
+  else day = "Day " + n;
+  if (levelText) levelText->SetNumText(day);
   // The word "level" of the Language table; its Chinese and English forms are the ones
   // used before the table has loaded.
   std::string word = UIText::LanguageText(UIText::kLevelWordId);
