@@ -123,7 +123,8 @@ void EventHandler::Forget(const Ref<Animator>& animator) {
   for (const auto& info : dropped) {
     AnimationClip* clip = info->animationClip.get();
     if (!clip) continue;
-    for (const auto& [frame, e] : info->frameEventPairs) {
+    for (const auto& entry : info->frameEventPairs) {
+      const int frame = entry.first;
       bool used = std::any_of(eventContainer.begin(), eventContainer.end(), [&](const std::shared_ptr<EventInfo>& o) {
         return o->animationClip.get() == clip && o->frameEventPairs.count(frame);
       });

@@ -17,7 +17,7 @@ void UIText::ShowLanguageText() {
 
 std::string UIText::LanguageText(const std::string& id) {
   if (!LanguageMgr::data) return {};
-  auto row = LanguageMgr::GetDataItemById(id);
+  auto row = LanguageMgr::data->GetColume(id);  // logs a miss
   if (!row) return {};
   const std::string* text = &row->English;
   switch (ConfigClass::CurLanguageType) {
