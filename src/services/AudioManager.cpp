@@ -181,10 +181,10 @@ void AudioManager::StopAll() {
     }
 }
 
-// The sound switch (the one the settings offer) silences everything; music also obeys the
-// music switch. A track that may sound and is silent starts again from the top.
 bool AudioManager::MusicMayPlay() const { return GameData::IsSound() && GameData::IsMusic() && canPlay; }
 
+// The sound switch (the one the settings offer) silences everything; music also obeys the
+// music switch. A track that may sound and is silent starts again from the top.
 void AudioManager::UpdateSound(int) {
   const bool music = MusicMayPlay();
   const bool sound = GameData::IsSound() && canPlay;
