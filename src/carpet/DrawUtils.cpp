@@ -47,7 +47,7 @@ std::vector<Vector3> DrawUtils::GetVerticesFromCenter(Vector3 center, int segmen
   std::vector<Vector3> points;
   if (segments <= 0) return points;
   const float step = 6.2831855f / segments;
-  Log::Info("angle=" + std::to_string(step));
+  Log::Debug("angle=" + std::to_string(step));
   points.reserve(segments);
   for (int i = 0; i < segments; ++i)
     points.emplace_back(center.x + std::sin(i * step) * radius, center.y, center.z + std::cos(i * step) * radius);

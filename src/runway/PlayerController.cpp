@@ -1,5 +1,6 @@
 #include "runway/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "crowd/ColliderEntity.h"
@@ -303,6 +304,9 @@ Routine PlayerController::WinAfterDelay() {
 }
 
 void PlayerController::OnWin() {
+  // The win pays her charm as it stands now: CharmRate only follows the bar's rule
+  // (it keeps an old value while charm is under one divisor).
+  CharmRate = ShowCharm != 0 ? std::max(0, CharmValue / ShowCharm) : 0;
   if (LevelManager* lm = LevelManager::Ins.get()) {
     lm->CurLevelScore = CharmValue;
     lm->OpenWinPanel(CharmRate);

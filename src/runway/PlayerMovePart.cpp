@@ -43,14 +43,18 @@ float PlayerMovePart::SpeedForFingerMove(float fingerMoveX) const {
 
 void PlayerMovePart::UpdateInput() {
   FingerMoveX = 0;
-  if (Input::touchCount() > 1) return;
-  if (Input::GetMouseButtonDown(0)) lastPos = PointerPosition();
-  if (Input::GetMouseButtonUp(0)) {
+  // She walks only while the primary finger is down. Its release is seen before the
+  // second-finger freeze, and a press in progress without it (the level started by
+  // another finger's tap) ends here too, whatever other fingers do.
+  const bool held = Input::GetMouseButton(0);
+  if (!held) {
     ClickStart = true;
     CanMove = false;
     if (StopMove) StopMove();
   }
-  if (Input::GetMouseButton(0)) {
+  if (Input::touchCount() > 1) return;
+  if (Input::GetMouseButtonDown(0)) lastPos = PointerPosition();
+  if (held) {
     Vector2 pointer = PointerPosition();
     currPos = pointer;
     offset = currPos - lastPos;

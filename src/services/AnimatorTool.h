@@ -10,6 +10,8 @@
 // The older binder, keyed by clip name only: a callback at a fraction of a clip.
 class AnimatorTool : public rw::Behaviour {
  public:
+  static constexpr const char* kHandler = "AnimatorEvent";
+
   rw::Ref<rw::Animator> animator;
   std::map<std::string, std::vector<std::function<void()>>> animatorDic;
 

@@ -59,7 +59,7 @@ void AudioManager::PlayAudio(const std::string& audioId) {
   if (!item) return Logger::LogError("MusicDataItem is null, audioId = " + audioId);
   if (item->Type == 2) {
     PlayAlwaysAudio(audioId, item->Size);
-    if (!GameData::IsMusic() || !canPlay)
+    if (!MusicMayPlay())
       if (auto it = allSources.find(audioId); it != allSources.end() && it->second)
         it->second->gameObject()->SetActive(false);
   } else if (item->Type == 1) {
@@ -181,10 +181,12 @@ void AudioManager::StopAll() {
     }
 }
 
+bool AudioManager::MusicMayPlay() const { return GameData::IsSound() && GameData::IsMusic() && canPlay; }
+
 // The sound switch (the one the settings offer) silences everything; music also obeys the
 // music switch. A track that may sound and is silent starts again from the top.
 void AudioManager::UpdateSound(int) {
-  const bool music = GameData::IsSound() && GameData::IsMusic() && canPlay;
+  const bool music = MusicMayPlay();
   const bool sound = GameData::IsSound() && canPlay;
   for (auto& [id, src] : allSources) {
     AudioSource* s = src.get();

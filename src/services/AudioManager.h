@@ -40,6 +40,9 @@ class AudioManager : public BaseEvent {
   void OnBgmSoundEvt(const std::any& data);
 
  private:
+  // Music sounds only with both switches on and no advert showing (the settings offer
+  // only the sound switch, so it silences music too).
+  bool MusicMayPlay() const;
   void PlayAlwaysAudio(const std::string& audioId, int volume);
   void PlayOnlyOnceAudio(const std::string& audioId, int volume);
   void Remove(const std::string& audioId, rw::AudioSource* source);

@@ -35,9 +35,13 @@ Animator* BaseEventConfig::SetParms(const std::string& stringParm, int intParm, 
 
 void BaseEventConfig::ResignEvent() {
   if (!a_Event || !a_Event->animationClip) return;
+  // The clip is shared: only this pair's hooks are swapped, so the other animators' hooks
+  // and the clip's own events stay.
   AnimationClip& clip = *a_Event->animationClip;
-  clip.ClearEvents();
-  for (auto& [frame, e] : a_Event->frameEventPairs) clip.AddEvent(e);
+  for (auto& [frame, e] : a_Event->frameEventPairs) {
+    clip.RemoveEvents(EventHandler::kCallbackName, e.time);
+    clip.AddEvent(e);
+  }
   if (Animator* a = animator.get()) a->Rebind();
 }
 

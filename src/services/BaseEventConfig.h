@@ -19,7 +19,8 @@ class BaseEventConfig {
   void ConfigEvent(int frame, ClipEventCallback callback);
   // Sets the parameters of the clip event of keyFrame, then ResignEvent.
   rw::Animator* SetParms(const std::string& stringParm, int intParm, float floatParm, std::any objectParm);
-  // Writes this pair's clip events back as the clip's whole event list and re-binds.
+  // Writes this pair's hook events back into the clip in place of the hooks at their
+  // times, and re-binds; the clip's other events stay.
   void ResignEvent();
 
   // Pass-through setters for chaining.

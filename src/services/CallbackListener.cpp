@@ -17,6 +17,11 @@ void CallbackListener::Awake() {
   eventHandler = EventHandler::Instance();
 }
 
+void CallbackListener::OnDestroy() {
+  if (!animator) animator = GetComponent<Animator>();
+  EventHandler::Instance()->Forget(animator);
+}
+
 void CallbackListener::AnimatorEventCallBack(const AnimationEvent& e) {
   AnimationClip* clip = e.clip;
   if (!animator) animator = GetComponent<Animator>();  // added while its object was inactive

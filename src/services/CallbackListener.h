@@ -12,5 +12,7 @@ class CallbackListener : public rw::Behaviour {
   EventHandler* eventHandler = nullptr;
 
   void Awake() override;
+  // The animator's bindings go with it.
+  void OnDestroy() override;
   void AnimatorEventCallBack(const rw::AnimationEvent& e);
 };

@@ -1,5 +1,6 @@
 #include "services/EventHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -49,6 +50,7 @@ std::shared_ptr<AnimationClip> EventHandler::GetAnimationClip(Animator* animator
 }
 
 std::shared_ptr<EventInfo> EventHandler::GetEventInfo(Animator* animator, const std::shared_ptr<AnimationClip>& clip) {
+  Forget(nullptr);
   for (auto& info : eventContainer)
     if (info->animator.get() == animator && animator && info->animationClip == clip) return info;
   auto info = std::make_shared<EventInfo>();
@@ -69,19 +71,23 @@ void EventHandler::GenerAnimationEvent(EventInfo& info, int frame) {
                std::to_string(frame) + "】！");
     return;
   }
-  const float t = static_cast<float>(frame) / clip->frameRate;
+  const float t = FrameTime(*clip, frame);
+  // A hook may sit behind the clip's own events at that time: look at all of them.
+  const AnimationEvent* other = nullptr;
   for (const AnimationEvent& e : clip->events()) {
     if (e.time != t) continue;
     if (e.functionName == kCallbackName) {
-      Log::Warning("AnimatorEventSystem[一般]：【" + who + "】所在的动画机【" + clipName + "】片段【" +
-                   std::to_string(frame) + "】帧已存在回调方法，无需重复添加！");
+      if (hookWarned_.emplace(clipName, frame).second)
+        Log::Warning("AnimatorEventSystem[一般]：【" + who + "】所在的动画机【" + clipName + "】片段【" +
+                     std::to_string(frame) + "】帧已存在回调方法，无需重复添加！");
       info.frameEventPairs.emplace(frame, e);
       return;
     }
-    Log::Warning("AnimatorEventSystem[一般]：【" + who + "】所在的动画机【" + clipName + "】片段【" +
-                 std::to_string(frame) + "】帧已存在回调方法【" + e.functionName + "】，将自动覆盖！");
-    break;
+    if (!other) other = &e;
   }
+  if (other)
+    Log::Warning("AnimatorEventSystem[一般]：【" + who + "】所在的动画机【" + clipName + "】片段【" +
+                 std::to_string(frame) + "】帧已存在回调方法【" + other->functionName + "】，将自动覆盖！");
   AnimationEvent e;
   e.functionName = kCallbackName;
   e.time = t;
@@ -100,6 +106,33 @@ const std::vector<ClipEventCallback>* EventHandler::GetAction(Animator* animator
   return nullptr;
 }
 
+float EventHandler::FrameTime(const AnimationClip& clip, int frame) {
+  return static_cast<float>(frame) / clip.frameRate;
+}
+
+void EventHandler::Forget(const Ref<Animator>& animator) {
+  auto going = [&](const std::shared_ptr<EventInfo>& info) {
+    return !info->animator || (animator.key() != 0 && info->animator.key() == animator.key());
+  };
+  std::vector<std::shared_ptr<EventInfo>> dropped;
+  std::erase_if(eventContainer, [&](const std::shared_ptr<EventInfo>& info) {
+    if (!going(info)) return false;
+    dropped.push_back(info);
+    return true;
+  });
+  for (const auto& info : dropped) {
+    AnimationClip* clip = info->animationClip.get();
+    if (!clip) continue;
+    for (const auto& entry : info->frameEventPairs) {
+      const int frame = entry.first;
+      bool used = std::any_of(eventContainer.begin(), eventContainer.end(), [&](const std::shared_ptr<EventInfo>& o) {
+        return o->animationClip.get() == clip && o->frameEventPairs.count(frame);
+      });
+      if (!used) clip->RemoveEvents(kCallbackName, FrameTime(*clip, frame));
+    }
+  }
+}
+
 void EventHandler::Clear() {
   for (auto& info : eventContainer) {
     if (info->animationClip) info->animationClip->ClearEvents();
@@ -109,4 +142,5 @@ void EventHandler::Clear() {
     info->animationClip.reset();
   }
   eventContainer = {};
+  hookWarned_.clear();
 }

@@ -144,6 +144,19 @@ void UIHelper::SpawnWorldTextTip(Vector3 worldPos, const std::string& str) {
 }
 
 void UIHelper::SpawnBreakUpUICoin(Vector3 startWorldPoint, Vector3 end, int count, EndCall endCall) {
+  SpawnBreakUpUICoin(startWorldPoint, [end] { return end; }, count, std::move(endCall));
+}
+
+void UIHelper::SpawnBreakUpUICoin(Vector3 startWorldPoint, Transform* end, int count, EndCall endCall) {
+  Ref<Transform> target = end;
+  Vector3 fallback = end ? end->position() : Vector3::zero();
+  SpawnBreakUpUICoin(
+      startWorldPoint, [target, fallback] { return target ? target->position() : fallback; }, count,
+      std::move(endCall));
+}
+
+void UIHelper::SpawnBreakUpUICoin(Vector3 startWorldPoint, std::function<Vector3()> endAt, int count,
+                                  EndCall endCall) {
   if (!UIManager::Instance) return;
   Vector2 start{startWorldPoint.x, startWorldPoint.y};
   for (int i = 0; i < count; ++i) {
@@ -154,15 +167,19 @@ void UIHelper::SpawnBreakUpUICoin(Vector3 startWorldPoint, Vector3 end, int coun
     t->SetLocalPosition(Vector3{start.x, start.y, 0});
     Ref<GameObject> ref = go;
     bool last = i == count - 1;
+    float flight = Random::Range(0.3f, 0.6f);
     Sequence s = Tweens::Sequence();
     s.Append(TweenLocalMove(t, Vector3{scatter.x, scatter.y, 0}, 0.2f));
     s.AppendInterval(0.6f);
-    s.Append(TweenMove(t, end, Random::Range(0.3f, 0.6f)));
-    s.AppendCallback([ref, last, endCall] {
-      Despawn(ref);
-      if (last && endCall) endCall();
-      VibrationManager::Vibrate(kVibrateMs);
-      AudioManager::Play(GameSounds::kCoin);
+    // The destination is read as the coins leave for it, once its panel has been laid out.
+    s.AppendCallback([ref, last, endCall, endAt, flight] {
+      if (!ref) return;
+      TweenMove(ref->transform(), endAt(), flight).OnComplete([ref, last, endCall] {
+        Despawn(ref);
+        if (last && endCall) endCall();
+        VibrationManager::Vibrate(kVibrateMs);
+        AudioManager::Play(GameSounds::kCoin);
+      });
     });
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/canvas/Text.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 
@@ -14,6 +15,10 @@ class UIHelper {
 
   static void SpawnWorldTextTip(rw::Vector3 worldPos, const std::string& str = "+1");
   static void SpawnBreakUpUICoin(rw::Vector3 startWorldPoint, rw::Vector3 end, int count = 5,
+                                 EndCall endCall = nullptr);
+  // As above, flying to where `end` is when the coins leave for it (0.8 s after the burst),
+  // so a panel that has just opened has been laid out by then.
+  static void SpawnBreakUpUICoin(rw::Vector3 startWorldPoint, rw::Transform* end, int count = 5,
                                  EndCall endCall = nullptr);
   static void SpawnFloatText(rw::Vector3 worldPos, float offset, rw::Color color, const std::string& floatString);
   static void SpawnFloatTipText(rw::Vector3 worldPos, float offset, const std::string& floatString);
@@ -29,4 +34,8 @@ class UIHelper {
   // The scatter point of coin i of a burst of `count` around `start`: straight up
   // turned by 360 / count x i degrees, `length` units out.
   static rw::Vector2 ScatterPoint(rw::Vector2 start, int i, int count, float length);
+
+ private:
+  static void SpawnBreakUpUICoin(rw::Vector3 startWorldPoint, std::function<rw::Vector3()> endAt, int count,
+                                 EndCall endCall);
 };

@@ -16,6 +16,7 @@
 #include "shell/Logger.h"
 #include "ui/UIConfig.h"
 #include "ui/UIFind.h"
+#include "ui/UIText.h"
 #include "ui/panels/UILoadingPanel.h"
 #include "ui/panels/UIMainPanel.h"
 #include "ui/panels/UIStartPanel.h"
@@ -87,6 +88,8 @@ void UIManager::OnDataLoadEnd() {
       p->PanelEnum = static_cast<int>(e.key);
       p->OnInit();
     }
+  // Texts shown before the Language table loaded switch to the player's language now.
+  for (UIText* t : gameObject()->GetComponentsInChildren<UIText>(true)) t->ShowLanguageText();
   OpenPanel(UIPanelEnum::UIStartPanel, {});
   SetLogoState();
   if (UILoadingPanel* loading = UILoadingPanel::Ins.get()) loading->SetProgress(0.5f);

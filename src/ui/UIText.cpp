@@ -1,9 +1,34 @@
 #include "ui/UIText.h"
 
+#include "data/ConfigClass.h"
+#include "data/LanguageMgr.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/AtlasManager.h"
 
 RW_COMPONENT(UIText, rw::Text, f) { f.Field("curStrId", &UIText::curStrId); }
+
+void UIText::OnEnable() { ShowLanguageText(); }
+
+void UIText::ShowLanguageText() {
+  if (curStrId.empty() || !LanguageMgr::data) return;
+  std::string shown = LanguageText(curStrId);
+  if (!shown.empty()) SetNumText(shown);
+}
+
+std::string UIText::LanguageText(const std::string& id) {
+  if (!LanguageMgr::data) return {};
+  auto row = LanguageMgr::data->GetColume(id);  // logs a miss
+  if (!row) return {};
+  const std::string* text = &row->English;
+  switch (ConfigClass::CurLanguageType) {
+    case LanguageType::Chinese:
+    case LanguageType::SimpleChinese:
+    case LanguageType::ChineseTraditional: text = &row->ChineseSimplified; break;
+    case LanguageType::Japanese: text = &row->Japanese; break;
+    default: break;
+  }
+  return text->empty() ? row->English : *text;
+}
 
 void UIText::SetNumText(const std::string& data) {
   std::string out;

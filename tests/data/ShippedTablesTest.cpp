@@ -104,6 +104,43 @@ TEST_F(ShippedTables, EveryTextTheInterfaceShowsHasALanguageRowInAllThreeLanguag
   }
 }
 
+// Every worded text of the interface's templates and the boot scene names the Language
+// row it shows (and holds that row's English as its own), so it follows the player's
+// language; only the level counters, which the panels write, go without.
+void CheckTextRows(const nlohmann::json& j, const std::string& file, const std::string& object) {
+  if (j.is_array()) {
+    for (const auto& v : j) CheckTextRows(v, file, object);
+    return;
+  }
+  if (!j.is_object()) return;
+  const std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : object;
+  if (j.value("type", "") == "UIText" && j.contains("text") && !Words(j["text"].get<std::string>()).empty() &&
+      name != "UIText_Level") {
+    const std::string text = j["text"].get<std::string>();
+    const std::string id = j.value("curStrId", "");
+    auto row = id.empty() ? nullptr : LanguageMgr::GetDataItemById(id);
+    if (!row)
+      ADD_FAILURE() << file << ", object " << name << ": \"" << text << "\" names no Language row";
+    else
+      EXPECT_EQ(row->English, text) << file << ", object " << name << ": row " << id;
+  }
+  for (const auto& [key, value] : j.items()) CheckTextRows(value, file, name);
+}
+
+TEST_F(ShippedTables, EveryWordedInterfaceTextNamesItsLanguageRow) {
+  ASSERT_NE(LanguageMgr::data, nullptr);
+  const fs::path assets = fs::path(RW_SOURCE_DIR) / "assets";
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(assets / "Resources/UI")) {
+    if (!entry.path().string().ends_with(".prefab.json")) continue;
+    ++files;
+    CheckTextRows(nlohmann::json::parse(*FileHelper::ReadAll(entry.path())), entry.path().filename().string(), "");
+  }
+  CheckTextRows(nlohmann::json::parse(*FileHelper::ReadAll(assets / "Scenes/Boot.scene.json"), nullptr, true, true),
+                "Boot.scene.json", "");
+  EXPECT_GT(files, 5);
+}
+
 TEST_F(ShippedTables, EverySoundHasItsMusicDataRowAndEveryRowItsClip) {
   ASSERT_NE(MusicDataMgr::data, nullptr);
   // The only id the game itself requests is the music track "1" (after an advert).

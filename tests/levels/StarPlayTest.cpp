@@ -388,3 +388,79 @@ TEST_F(StarPlay, AtTheEndSheTakesTheStageAndTheWinComesThreeRealSecondsLater) {
 }
 
 }  // namespace
+
+namespace {
+
+// The win pays her charm as it stands when she wins, divided by ShowCharm (10).
+TEST_F(StarPlay, TheWinPaysTheMultiplierOfHerCharmAtTheWin) {
+  struct Case {
+    const char* name;
+    int start;
+    std::vector<int> changes;  // charm changes on the way
+    int multiplier;
+  } cases[] = {
+      {"no change on the way", 30, {}, 3},
+      {"risen", 10, {47}, 5},
+      {"fallen under one divisor after being higher", 25, {-16}, 0},
+      {"fallen, still above it", 57, {-35}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadTestScene("Runway");
+    ASSERT_NE(Star(), nullptr);
+    Star()->CharmValue = c.start;
+    for (int v : c.changes) Star()->UpdateCharm(v);
+    HoldToWalk();
+    ASSERT_TRUE(StepUntil([&] { return manager_->IsComplete(); }, 1500));
+    const auto& record = RunReport::Get().Level(RunReport::Get().levelCount() - 1);
+    EXPECT_EQ(record["outcome"], "won");
+    EXPECT_EQ(record["multiplier"], c.multiplier);
+    EXPECT_EQ(Star()->CharmRate, c.multiplier);
+    Script({{0, 0, "up", 225, 300}});
+    Step(2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// She stands as soon as the primary finger is up, whatever a second finger does, and a
+// second finger alone never walks her to the stage.
+TEST_F(StarPlay, LiftingThePrimaryFingerStopsHerWhateverASecondFingerDoes) {
+  StartLevel();
+  Script({{0, 0, "down", 225, 300},
+          {20, 1, "down", 300, 500},
+          {30, 0, "up", 225, 300},
+          {40, 1, "move", 350, 500},
+          {50, 1, "move", 250, 520},
+          {60, 1, "up", 250, 520}});
+  Step(31);
+  EXPECT_FALSE(Star()->IsRun);
+  const float z = Root()->position().z;
+  EXPECT_GT(z, 1.0f);
+  Step(400);
+  EXPECT_EQ(Root()->position().z, z);
+  EXPECT_FALSE(Star()->PathMove->isMoving);
+  EXPECT_FALSE(manager_->IsComplete());
+  Script({{0, 0, "down", 225, 300}});
+  Step(5);
+  EXPECT_TRUE(Star()->IsRun);
+  EXPECT_GT(Root()->position().z, z);
+}
+
+TEST_F(StarPlay, ALevelStartedByAnotherFingerWaitsForThePrimaryOne) {
+  const float z = Root()->position().z;
+  Script({{0, 1, "down", 300, 500}});
+  Step(1);
+  manager_->StartLevel();
+  Step(60);
+  EXPECT_FALSE(Star()->IsRun);
+  EXPECT_LT(Root()->position().z - z, 0.2f);  // at most the frame before the check
+  Script({{0, 0, "down", 225, 300}});
+  Step(20);
+  EXPECT_TRUE(Star()->IsRun);
+  EXPECT_GT(Root()->position().z - z, 0.5f);
+}
+
+}  // namespace

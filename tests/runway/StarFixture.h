@@ -64,9 +64,11 @@ class StarFixture : public rw::test::TestWorld {
     rw::InputSystem::Current().Inject(0, phase, x, y);
     Step(1);
   }
-  // Starts the level the way the start panel does.
+  // Starts the level the way the start panel does, on the press of the primary finger
+  // (seen in the next frame), which stays down.
   void StartLevel() {
     Step(1);
+    rw::InputSystem::Current().Inject(0, rw::TouchPhase::Began, 200, 300);
     star->OnStartMove();
     star->movePart->CanMove = true;
   }

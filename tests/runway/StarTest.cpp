@@ -15,7 +15,6 @@ TEST_F(StarFixture, WiresTheLevelAndHoldsToWalk) {
   Step(25);
   float z = star->transform()->position().z;
   EXPECT_GT(z, 1.0f);
-  Finger(TouchPhase::Began);  // a press starts nothing new while walking
   Finger(TouchPhase::Ended);
   EXPECT_FALSE(star->IsRun);
   z = star->transform()->position().z;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/input/InputSystem.h"
 #include "runway/InputManager.h"
 #include "runway/PlayerMovePart.h"
@@ -132,4 +135,73 @@ TEST_F(SteeringTest, VerticalMoveAndDisabledPart) {
   Finger(0, TouchPhase::Moved, 400, 100);
   EXPECT_EQ(part->transform()->position().z, z);
   EXPECT_EQ(X(), 0);
+}
+
+// The primary finger's release ends the press whatever the other fingers do, with every
+// sideways method; a finger other than the primary never walks her.
+TEST_F(SteeringTest, PrimaryReleaseStopsWhateverOtherFingersDo) {
+  struct OtherFinger {
+    int finger;
+    TouchPhase phase;
+  };
+  struct Case {
+    const char* name;
+    std::vector<OtherFinger> othersBefore;  // after the primary press, before its release
+    TouchPhase release;
+    bool secondDownWithRelease;  // another finger goes down in the frame of the release
+  } cases[] = {
+      {"second finger held", {{1, TouchPhase::Began}}, TouchPhase::Ended, false},
+      {"two more fingers held", {{1, TouchPhase::Began}, {2, TouchPhase::Began}}, TouchPhase::Ended, false},
+      {"second finger held, primary cancelled", {{1, TouchPhase::Began}}, TouchPhase::Canceled, false},
+      {"second finger down with the release", {}, TouchPhase::Ended, true},
+      {"alone", {}, TouchPhase::Ended, false},
+  };
+  const PlayerMoveMethod methods[] = {PlayerMoveMethod::SetPos, PlayerMoveMethod::Translate,
+                                      PlayerMoveMethod::Lerp,   PlayerMoveMethod::Slerp,
+                                      PlayerMoveMethod::MoveTowards, PlayerMoveMethod::SmoothDamp,
+                                      PlayerMoveMethod::None};
+  for (PlayerMoveMethod m : methods)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", method " + std::to_string(static_cast<int>(m)));
+      part->HorMoveMethod = m;
+      starts = stops = 0;
+      Finger(0, TouchPhase::Began, 200, 300);
+      ASSERT_EQ(starts, 1);
+      for (const OtherFinger& s : c.othersBefore) Finger(s.finger, s.phase, 300.0f + 50 * s.finger, 500);
+      if (c.secondDownWithRelease) InputSystem::Current().Inject(1, TouchPhase::Began, 350, 500);
+      Finger(0, c.release, 200, 300);
+      EXPECT_EQ(stops, 1);
+      EXPECT_FALSE(part->CanMove);
+      EXPECT_TRUE(part->ClickStart);
+      // The fingers left on the screen move and lift: nothing starts again.
+      for (int f = 1; f <= 2; ++f)
+        if (InputSystem::Current().FindTouch(f)) {
+          Finger(f, TouchPhase::Moved, 600, 600);
+          Finger(f, TouchPhase::Ended, 600, 600);
+        }
+      Step(2, kDt);
+      EXPECT_EQ(starts, 1);
+      EXPECT_EQ(stops, 1);
+      // The next primary press walks again, once.
+      Finger(0, TouchPhase::Began, 200, 300);
+      EXPECT_EQ(starts, 2);
+      Finger(0, TouchPhase::Ended, 200, 300);
+      EXPECT_EQ(stops, 2);
+      Step(1, kDt);
+    }
+}
+
+// A press in progress without the primary finger down (another finger's tap started the
+// level) ends at once and waits for the primary finger.
+TEST_F(SteeringTest, PressWithoutThePrimaryFingerEndsAtOnce) {
+  part->ClickStart = false;
+  part->CanMove = true;
+  Finger(1, TouchPhase::Began, 300, 500);
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(part->CanMove);
+  Finger(1, TouchPhase::Ended, 300, 500);
+  EXPECT_EQ(starts, 0);
+  Finger(0, TouchPhase::Began, 200, 300);
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(part->CanMove);
 }

@@ -161,6 +161,102 @@ TEST_F(AnimatorEventBindingTest, AnotherHandlerAtTheSameTimeStaysAndTheHookIsAdd
   EXPECT_EQ(f.hits, 1);
 }
 
+// Every level load brings new animators on the same clips: the records and hooks of
+// the ones gone must go with them, while a live animator keeps its binding.
+TEST_F(AnimatorEventBindingTest, RecordsAndHooksOfGoneAnimatorsAreDropped) {
+  Animator* stays = Rig("stays", controller);
+  Fan kept;
+  EventExtension::SetTarget(stays, "walk", 5)->OnProcess(Hit(kept));
+  for (int level = 0; level < 20; ++level) {
+    std::vector<Animator*> fans;
+    std::vector<Fan> hits(3);
+    for (int i = 0; i < 3; ++i) {
+      fans.push_back(Rig("fan" + std::to_string(i), controller));
+      EventExtension::SetTarget(fans.back(), "walk", 5)->OnProcess(Hit(hits[i]));
+      EventExtension::SetTarget(fans.back(), "walk")->OnStart(Hit(hits[i]));
+      EventExtension::SetTarget(fans.back(), "hit", 2)->OnProcess(Hit(hits[i]));
+    }
+    EXPECT_EQ(EventHandler::Instance()->eventContainer.size(), 7u) << level;
+    for (Animator* a : fans) Destroy(a->gameObject());
+    Step(1);
+    ASSERT_EQ(EventHandler::Instance()->eventContainer.size(), 1u) << level;
+  }
+  // The hooks nobody uses any more are gone; the live one stays and still calls back.
+  EXPECT_EQ(HooksAt("walk", 0.5f), 1);
+  EXPECT_EQ(HooksAt("walk", 0), 0);
+  EXPECT_EQ(HooksAt("hit", 0.2f), 0);
+  EXPECT_EQ(clips["walk"]->events().size(), 1u);
+  Step(6, 0.1f);
+  EXPECT_EQ(kept.hits, 1);
+}
+
+// A clip event of the clip's own at a bound time sits before the hook: the hook must
+// still be found, so each callback runs once however many animators bind that frame.
+TEST_F(AnimatorEventBindingTest, AClipEventOfItsOwnAtTheBoundTimeDoesNotMultiplyTheHook) {
+  for (float t : {0.0f, 0.2f, 1.0f}) {
+    AnimationEvent own;
+    own.functionName = "Footstep";
+    own.time = t;
+    own.messageOptions = SendMessageOptions::DontRequireReceiver;
+    clips["walk"]->AddEvent(own);
+  }
+  std::vector<Fan> fans(4);
+  for (size_t i = 0; i < fans.size(); ++i) {
+    Animator* a = Rig("fan" + std::to_string(i), controller);
+    EventExtension::SetTarget(a, "walk")->OnStart(Hit(fans[i]))->OnCompleted(Hit(fans[i]));
+    EventExtension::SetTarget(a, "walk", 2)->OnProcess(Hit(fans[i]));
+  }
+  EXPECT_EQ(HooksAt("walk", 0), 1);
+  EXPECT_EQ(HooksAt("walk", 0.2f), 1);
+  EXPECT_EQ(HooksAt("walk", 1), 1);
+  EXPECT_EQ(clips["walk"]->events().size(), 6u);
+  Step(5, 0.1f);  // frames 0 to 4: the start and frame 2 once each
+  for (const Fan& f : fans) EXPECT_EQ(f.frames, (std::vector<int>{0, 2}));
+}
+
+// Rewriting one animator's hook on a shared clip leaves the other animators' hooks and
+// the clip's own events in place.
+TEST_F(AnimatorEventBindingTest, SetParmsOnASharedClipKeepsTheOtherHooksAndTheClipsOwnEvents) {
+  AnimationEvent own;
+  own.functionName = "Footstep";
+  own.time = 0.3f;
+  own.messageOptions = SendMessageOptions::DontRequireReceiver;
+  clips["walk"]->AddEvent(own);
+  Animator* a = Rig("fanA", controller);
+  Animator* b = Rig("fanB", controller);
+  Fan fa, fb;
+  std::string got;
+  auto cfg = EventExtension::SetTarget(a, "walk", 2);
+  cfg->OnProcess(ClipEventCallback(&fa, "Read", [&](const AnimationEvent& e) { got = e.stringParameter; }));
+  EventExtension::SetTarget(b, "walk", 5)->OnProcess(Hit(fb));
+  EventExtension::SetTarget(b, "walk", 2)->OnProcess(Hit(fb));
+  cfg->SetParms("kick", 1, 0, {});
+  cfg->ResignEvent();
+  EXPECT_EQ(HooksAt("walk", 0.2f), 1);
+  EXPECT_EQ(HooksAt("walk", 0.5f), 1);
+  int footsteps = 0;
+  for (auto& e : clips["walk"]->events()) footsteps += e.functionName == "Footstep" && e.time == 0.3f;
+  EXPECT_EQ(footsteps, 1);
+  EXPECT_EQ(clips["walk"]->events().size(), 3u);
+  Step(7, 0.1f);
+  EXPECT_EQ(got, "kick");
+  EXPECT_EQ(fb.frames, (std::vector<int>{2, 5}));
+}
+
+// A level full of fans binds the same frames over and over: the "already there"
+// warning is said once per clip and frame.
+TEST_F(AnimatorEventBindingTest, TheHookAlreadyThereWarningIsSaidOncePerClipAndFrame) {
+  Fan f;
+  for (int i = 0; i < 6; ++i) {
+    Animator* a = Rig("fan" + std::to_string(i), controller);
+    EventExtension::SetTarget(a, "walk", 5)->OnProcess(Hit(f));
+    EventExtension::SetTarget(a, "walk")->OnStart(Hit(f));
+  }
+  EXPECT_EQ(log().Count(LogLevel::Warning, "片段【5】帧已存在回调方法，无需重复添加！"), 1);
+  EXPECT_EQ(log().Count(LogLevel::Warning, "片段【0】帧已存在回调方法，无需重复添加！"), 1);
+  EXPECT_EQ(log().Count(LogLevel::Warning), 2);
+}
+
 TEST_F(AnimatorEventBindingTest, SetParmsRewritesTheHookEvent) {
   Animator* a = Rig("star", controller);
   std::string got;
@@ -199,6 +295,38 @@ TEST_F(AnimatorEventBindingTest, AnimatorToolCallsEveryCallbackOfTheClipAndClean
   Destroy(tool);
   Step(1);
   EXPECT_TRUE(clips["walk"]->events().empty());
+}
+
+// Tools on animators sharing a clip write its event once, and one tool going leaves the
+// others' event, the clip's own events and the frame hooks of the other binder in place.
+TEST_F(AnimatorEventBindingTest, AnimatorToolsOnASharedClipShareOneEventAndCleanUpOnlyTheirOwn) {
+  AnimationEvent own;
+  own.functionName = "Footstep";
+  own.time = 0.3f;
+  clips["walk"]->AddEvent(own);
+  Animator* a = Rig("fanA", controller);
+  Animator* b = Rig("fanB", controller);
+  auto* ta = a->gameObject()->AddComponent<AnimatorTool>();
+  auto* tb = b->gameObject()->AddComponent<AnimatorTool>();
+  int ca = 0, cb = 0;
+  ta->AddEvent("walk", 0.5f, [&] { ++ca; });
+  tb->AddEvent("walk", 0.5f, [&] { ++cb; });
+  Fan f;
+  EventExtension::SetTarget(b, "walk", 2)->OnProcess(Hit(f));
+  EXPECT_EQ(clips["walk"]->events().size(), 3u);
+  Step(8, 0.1f);
+  EXPECT_EQ(ca, 1);
+  EXPECT_EQ(cb, 1);
+  Destroy(ta);
+  Step(1);
+  EXPECT_EQ(clips["walk"]->events().size(), 3u);
+  Step(10, 0.1f);
+  EXPECT_EQ(cb, 2);
+  EXPECT_EQ(f.hits, 2);
+  Destroy(tb);
+  Step(1);
+  EXPECT_EQ(clips["walk"]->events().size(), 2u);  // the Footstep and the frame hook
+  EXPECT_EQ(HooksAt("walk", 0.2f), 1);
 }
 
 // The star's own rig and controller, bound the way her controller binds it: the first

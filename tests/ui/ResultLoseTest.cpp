@@ -58,6 +58,35 @@ TEST_F(ResultLoseTest, AWinPaysScoreTimesMultiplierAtOnceAndCountsItUpOverASecon
   EXPECT_TRUE(FlyingCoins().empty());
 }
 
+// The coins end on the coin counter where the laid-out panel shows it, not where the
+// counter stood before the new panel's first layout.
+TEST_F(ResultLoseTest, TheCoinsLandOnTheCoinCounterOfTheLaidOutPanel) {
+  ui->OpenPanel(UIPanelEnum::UIResultPanel, {120, 3});
+  ASSERT_TRUE(StepUntil([&] { return !FlyingCoins().empty(); }, 10));
+  auto* panel = dynamic_cast<UIResultPanel*>(ui->GetPanelTrans(UIPanelEnum::UIResultPanel));
+  ASSERT_TRUE(panel && panel->curCoins);
+  std::vector<Ref<GameObject>> coins;
+  for (GameObject* go : FlyingCoins()) coins.emplace_back(go);
+  ASSERT_EQ(coins.size(), 8u);
+  std::vector<Vector3> last(coins.size());
+  for (int frame = 0; frame < 200; ++frame) {
+    Step(1);
+    bool flying = false;
+    for (size_t i = 0; i < coins.size(); ++i)
+      if (coins[i] && coins[i]->activeSelf() && coins[i]->transform()->parent()) {
+        last[i] = coins[i]->transform()->position();
+        flying = true;
+      }
+    if (!flying) break;
+  }
+  ASSERT_TRUE(FlyingCoins().empty());
+  Vector3 counter = panel->curCoins->transform()->position();
+  Vector3 middle = ui->UILayers[3]->position();
+  ASSERT_GT(Vector3::Distance(counter, middle), 1.0f) << "the counter is off the middle";
+  for (const Vector3& p : last)
+    EXPECT_LT(Vector3::Distance(p, counter), 0.05f * Vector3::Distance(counter, middle));
+}
+
 TEST_F(ResultLoseTest, NoMultiplierOrOtherValuesPayNothing) {
   for (UIObjs objs : {UIObjs{120, 0}, UIObjs{120}, UIObjs{}}) {
     UIResultPanel* panel = OpenResult(objs);

@@ -15,6 +15,10 @@ void AnimationClip::AddEvent(const AnimationEvent& e) {
   events_.insert(at, e);
 }
 
+size_t AnimationClip::RemoveEvents(std::string_view functionName, float time) {
+  return std::erase_if(events_, [&](const AnimationEvent& e) { return e.time == time && e.functionName == functionName; });
+}
+
 void AnimationClip::SetEvents(std::vector<AnimationEvent> events) {
   std::stable_sort(events.begin(), events.end(),
                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });

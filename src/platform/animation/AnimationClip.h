@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/animation/AnimationEvent.h"
@@ -27,6 +28,8 @@ class AnimationClip {
   void AddEvent(const AnimationEvent& e);
   void SetEvents(std::vector<AnimationEvent> events);
   void ClearEvents() { events_.clear(); }
+  // Removes the events of that handler at exactly `time` (seconds); returns how many went.
+  size_t RemoveEvents(std::string_view functionName, float time);
 
   // Reads the .anim.json form; bad entries are logged (naming `source`) and skipped.
   // Null, with one log line, when the document is not a clip at all.

@@ -20,12 +20,21 @@ void RunReport::Begin() {
   for (int& c : counts_) c = 0;
   errors_ = nlohmann::json::array();
   warnings_ = nlohmann::json::array();
+  warningCounts_ = nlohmann::json::object();
   endedBy_.clear();
   exitCode_ = 0;
   listener_ = Log::AddListener([this](const LogEntry& e) {
     ++counts_[static_cast<int>(e.level)];
-    // Texts are kept up to a bound, so an endless error loop cannot fill the disk.
-    if (e.level == LogLevel::Warning && warnings_.size() < kMaxTexts) warnings_.push_back(e.text);
+    // Texts are kept up to a bound, so an endless error loop cannot fill the disk. A
+    // warning said again only counts up.
+    if (e.level == LogLevel::Warning) {
+      if (auto it = warningCounts_.find(e.text); it != warningCounts_.end())
+        *it = it->get<int>() + 1;
+      else if (warnings_.size() < kMaxTexts) {
+        warnings_.push_back(e.text);
+        warningCounts_[e.text] = 1;
+      }
+    }
     if ((e.level == LogLevel::Error || e.level == LogLevel::Exception) && errors_.size() < kMaxTexts)
       errors_.push_back(e.text);
   });
@@ -57,8 +66,9 @@ nlohmann::json RunReport::ToJson() const {
   j["frames"] = frames_;
   j["scenes"] = scenes_;
   j["levels"] = levels_;
-  j["log"] = {{"info", counts_[0]},    {"warning", counts_[1]}, {"error", counts_[2]},
-              {"exception", counts_[3]}, {"errors", errors_},     {"warnings", warnings_}};
+  j["log"] = {{"debug", counts_[0]},     {"info", counts_[1]},   {"warning", counts_[2]},
+              {"error", counts_[3]},     {"exception", counts_[4]}, {"errors", errors_},
+              {"warnings", warnings_}, {"warningCounts", warningCounts_}};
   j["endedBy"] = endedBy_;
   j["exitCode"] = exitCode_;
   return j;

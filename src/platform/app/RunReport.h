@@ -7,8 +7,9 @@
 namespace rw {
 
 // What happened in a run, written by --report as one JSON object: frames, scenes
-// loaded, log counts with the error and warning texts, the levels the game records,
-// and any section the game adds.
+// loaded, log counts with the error and warning texts (each warning text once, with how
+// many times it was said in "warningCounts"), the levels the game records, and any
+// section the game adds.
 class RunReport {
  public:
   static RunReport& Get();
@@ -42,9 +43,10 @@ class RunReport {
   nlohmann::json scenes_ = nlohmann::json::array();
   nlohmann::json levels_ = nlohmann::json::array();
   nlohmann::json sections_ = nlohmann::json::object();
-  int counts_[4] = {0, 0, 0, 0};
+  int counts_[5] = {0, 0, 0, 0, 0};
   nlohmann::json errors_ = nlohmann::json::array();
   nlohmann::json warnings_ = nlohmann::json::array();
+  nlohmann::json warningCounts_ = nlohmann::json::object();
   std::string endedBy_;
   int exitCode_ = 0;
   int listener_ = 0;

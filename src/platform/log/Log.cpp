@@ -3,9 +3,11 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace rw {
 
@@ -18,10 +20,20 @@ struct LogState {
   std::map<int, Log::Listener> listeners;
   int nextId = 1;
   bool console = true;
+  // Warning text -> times said. Bounded: past the bound a new text is said every time.
+  std::unordered_map<std::string, int> warningsSaid;
+  static constexpr size_t kMaxRemembered = 4096;
   LogState() {
     logger = spdlog::stderr_color_mt("runway");
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
-    logger->set_level(spdlog::level::info);
+    const char* debug = std::getenv("RUNWAY_LOG_DEBUG");
+    logger->set_level(debug && std::string_view(debug) == "1" ? spdlog::level::debug : spdlog::level::info);
+  }
+  int CountWarning(std::string_view text) {
+    auto it = warningsSaid.find(std::string(text));
+    if (it != warningsSaid.end()) return ++it->second;
+    if (warningsSaid.size() < kMaxRemembered) warningsSaid.emplace(text, 1);
+    return 1;
   }
 };
 LogState& State() {
@@ -32,6 +44,7 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
@@ -42,22 +55,25 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  if (s.console) {
+  std::lock_guard lock(s.mutex);
+  const int count = level == LogLevel::Warning ? s.CountWarning(text) : 1;
+  if (s.console && count == 1) {
     switch (level) {
+      case LogLevel::Debug: s.logger->debug("{}", text); break;
       case LogLevel::Info: s.logger->info("{}", text); break;
       case LogLevel::Warning: s.logger->warn("{}", text); break;
       case LogLevel::Error: s.logger->error("{}", text); break;
       case LogLevel::Exception: s.logger->critical("{}", text); break;
     }
   }
-  std::lock_guard lock(s.mutex);
   if (s.listeners.empty()) return;
-  LogEntry e{level, std::string(text)};
+  LogEntry e{level, std::string(text), count};
   // Copy so a listener may remove itself.
   auto listeners = s.listeners;
   for (auto& [id, l] : listeners) l(e);
 }
 
+void Log::Debug(std::string_view t) { Write(LogLevel::Debug, t); }
 void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
 void Log::Warning(std::string_view t) { Write(LogLevel::Warning, t); }
 void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
@@ -78,6 +94,9 @@ void Log::RemoveListener(int id) {
   s.listeners.erase(id);
 }
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetDebugConsole(bool enabled) {
+  State().logger->set_level(enabled ? spdlog::level::debug : spdlog::level::info);
+}
 
 LogCapture::LogCapture() {
   id_ = Log::AddListener([this](const LogEntry& e) { entries_.push_back(e); });

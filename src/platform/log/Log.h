@@ -10,19 +10,26 @@
 
 namespace rw {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+// debug: traces a developer turns on; info: what a run does; warning: wrong but
+// handled; error: a feature lost.
+enum class LogLevel { Debug, Info, Warning, Error, Exception };
 
 const char* LogLevelName(LogLevel level);
 
 struct LogEntry {
   LogLevel level;
   std::string text;
+  // For a warning, how many times this run has said this exact text, this one included.
+  int count = 1;
 };
 
 // The platform log: spdlog underneath, plus listeners that see every entry (the run
-// report's counter, test captures).
+// report's counter, test captures). The console shows a repeated identical warning only
+// the first time; listeners see every one with its count. Debug entries reach the console
+// only when turned on (SetDebugConsole, or RUNWAY_LOG_DEBUG=1 in the environment).
 class Log {
  public:
+  static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
@@ -37,6 +44,7 @@ class Log {
   static void RemoveListener(int id);
   // Silences the console (tests keep their output readable; listeners still run).
   static void SetConsoleEnabled(bool enabled);
+  static void SetDebugConsole(bool enabled);
 };
 
 // Collects entries while alive; tests use it to assert on log lines.

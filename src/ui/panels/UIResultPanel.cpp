@@ -61,7 +61,7 @@ void UIResultPanel::OnOpen(const UIObjs& objs) {
     GameData::UpdateCoin(payout);
     UIManager* m = UIManager::Instance.get();
     if (m && m->UILayers[3] && curCoins)
-      UIHelper::SpawnBreakUpUICoin(Vector3::zero(), curCoins->transform()->position(), kFlyingCoins, nullptr);
+      UIHelper::SpawnBreakUpUICoin(Vector3::zero(), curCoins->transform(), kFlyingCoins, nullptr);
   }
   if (aniCommon) aniCommon->PlayForward(nullptr);
 }

@@ -46,7 +46,8 @@ void UIStartPanel::OnClose() {
 }
 
 void UIStartPanel::OnUpdateText() {
-  if (levelText) levelText->SetNumText("LEVEL " + std::to_string(GameData::level));
+  std::string word = UIText::LanguageText(UIText::kLevelWordId);
+  if (levelText) levelText->SetNumText((word.empty() ? "LEVEL" : word) + " " + std::to_string(GameData::level));
 }
 
 void UIStartPanel::Update() {

@@ -127,6 +127,29 @@ TEST_F(AudioManagerTest, SoundSwitchSilencesEffectsAndMusic) {
   EXPECT_TRUE(Player(audio, "2")->isPlaying());
 }
 
+// Whichever way the music starts (start-up, the end of an advert), it obeys the switches
+// as they were saved.
+TEST_F(AudioManagerTest, MusicStartsOnlyWithBothSavedSwitchesOn) {
+  struct Case {
+    bool sound, music;
+  } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("sound ") + (c.sound ? "on" : "off") + ", music " + (c.music ? "on" : "off"));
+    GameData::SetIsSound(c.sound);
+    GameData::SetIsMusic(c.music);
+    audio->PlayAudio("1");
+    AudioSource* music = Player(audio, "1");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->isPlaying(), c.sound && c.music);
+    EXPECT_EQ(music->gameObject()->activeSelf(), c.sound && c.music);
+    audio->StopAll();
+    BaseEvent::TriggerEvent(Events::Event_AdsShow_Result, true);
+    BaseEvent::TriggerEvent(Events::Event_AdsShow_Result, false);
+    EXPECT_EQ(music->isPlaying(), c.sound && c.music) << "after an advert";
+    audio->StopAll();
+  }
+}
+
 TEST_F(AudioManagerTest, OneShotTakesAnIdleCarrierAndReturnsItAfterTheClip) {
   GameObject* first = audio->UnUseGos.front().get();
   audio->PlayAudio("2");

@@ -53,4 +53,20 @@ TEST_F(AudioStartupTest, TheBootMakesBothManagersEarlyAndTheShippedMusicPlays) {
   for (const auto& e : log().entries()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
 }
 
+// Start-up plays the music once the tables have loaded; a sound switch saved off keeps
+// it silent, as the settings icon says.
+TEST_F(AudioStartupTest, MusicAtStartUpObeysTheSavedSoundSwitch) {
+  GameData::SetIsSound(false);
+  world().CreateGameObject("UIRoot");
+  world().CreateGameObject("GameMain")->AddComponent<GameMain>();
+  AudioManager* audio = AudioManager::Instance.get();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return Player(audio, "1") != nullptr; }, 200));
+  Step(2);
+  EXPECT_FALSE(Player(audio, "1")->isPlaying());
+  EXPECT_FALSE(GameData::IsSound());
+  GameData::SetIsSound(true);
+  EXPECT_TRUE(Player(audio, "1")->isPlaying());
+}
+
 }  // namespace
