@@ -24,7 +24,9 @@ namespace rw {
 
 namespace {
 
-// Exit codes: 0 done, 1 an error ended the run, 2 it could not start, 128 + n a signal.
+// Exit codes: 0 done, 1 an error ended the run (or a screenshot or the report was not
+// written), 2 it could not start, AppOptions::kUsageError a bad command line, 128 + n a
+// signal. --help lists them.
 constexpr int kExitError = 1;
 constexpr int kExitCannotStart = 2;
 
@@ -210,10 +212,13 @@ int Application::Loop() {
     return 128 + g_signal;
   }
   for (const ScreenshotRequest& s : options_.screenshots)
-    if (s.frame >= framesRun_)
-      Log::Warning("--screenshot " + std::to_string(s.frame) + ":" + s.file + ": the run ended after " +
-                   std::to_string(framesRun_) + " frames");
-  return 0;
+    if (display_ && s.frame >= framesRun_) {
+      Log::Error("--screenshot " + std::to_string(s.frame) + ":" + s.file + ": the run ended after " +
+                 std::to_string(framesRun_) + " frames");
+      screenshotFailed_ = true;
+    }
+  // A screenshot asked for and not written fails the run, as an unwritten report does.
+  return screenshotFailed_ ? kExitError : 0;
 }
 
 void Application::TakeScreenshots(int frame) {
@@ -224,7 +229,7 @@ void Application::TakeScreenshots(int frame) {
       warnedNoScreenshots_ = true;
       continue;
     }
-    display_->SaveScreenshot(s.file);  // it logs the outcome
+    if (!display_->SaveScreenshot(s.file)) screenshotFailed_ = true;  // it logs why
   }
 }
 

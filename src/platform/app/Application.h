@@ -38,6 +38,7 @@ class Application {
   std::string endedBy_ = "frames";
   int framesRun_ = 0;
   bool warnedNoScreenshots_ = false;
+  bool screenshotFailed_ = false;
 };
 
 }  // namespace rw
