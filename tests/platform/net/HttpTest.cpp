@@ -64,7 +64,7 @@ TEST_F(HttpTest, GetAndPostCarryHeadersAndBodies) {
   EXPECT_EQ(get->progress(), 1.0f);
 
   std::string body = R"({"appid":"x","data":"U99XP0VH+yQKYtZR1GP+tg=="})";
-  body += std::string(2 * 1024 * 1024, '\0') + "end";  // large and binary
+  body.append(2 * 1024 * 1024, '\0').append("end");  // large and binary
   auto post = Http::Post(server_.url("/echo"), body, {.headers = {{"Content-Type", "application/json"}}});
   ASSERT_GT(RunUntilDone(post), 0);
   EXPECT_TRUE(post->ok()) << post->error;
