@@ -193,6 +193,7 @@ int Application::Loop() {
       endedBy_ = "window closed";
       break;
     }
+    if (display_) backgroundPause_.SetFocused(display_->focused());
     for (auto& p : plugins_) p->BeforeFrame(frame);
     auto now = Clock::now();
     float dt = options_.fixedDt > 0 ? options_.fixedDt : std::chrono::duration<float>(now - last).count();

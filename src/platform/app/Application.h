@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/BackgroundPause.h"
 
 namespace rw {
 
@@ -39,6 +40,7 @@ class Application {
   int framesRun_ = 0;
   bool warnedNoScreenshots_ = false;
   bool screenshotFailed_ = false;
+  BackgroundPause backgroundPause_;
 };
 
 }  // namespace rw

@@ -124,6 +124,14 @@ void Display::Close() {
   g = State{};
 }
 
+void Display::ToggleFullscreen() {
+  if (!g.window || g.mode != DisplayMode::Window) return;
+  const bool full = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(g.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning(std::string("Display: cannot switch fullscreen: ") + SDL_GetError());
+  SyncScreenSize();
+}
+
 bool Display::isOpen() { return g.open; }
 DisplayMode Display::mode() { return g.mode; }
 
