@@ -135,8 +135,11 @@ TEST_F(RunwayRunTest, SigtermEndsTheRunAndStillWritesTheReport) {
   fs::path report = dir_ / "r.json";
   fs::path data = dir_ / "data";
   RunResult r = Run({"--headless", "--report", report.string(), "--data-dir", data.string()}, false,
+                    // Once the store is open the handlers are in place (a loaded machine
+                    // may take longer than the 300 ms to get there).
                     [&, start = std::chrono::steady_clock::now()] {
-                      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+                      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300) &&
+                             fs::exists(data / "prefs.sqlite");
                     });
   EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
   nlohmann::json j = Report();
