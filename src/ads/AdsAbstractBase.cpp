@@ -38,3 +38,15 @@ void AdsAbstractBase::RefreshShowInterTime() {
 }
 
 bool AdsAbstractBase::CanShowInterstitial() { return GetInterSpaceTime() >= static_cast<int64_t>(adsInterTime()); }
+
+void AdsAbstractBase::QueueInter(const AdsRequestPtr& request) {
+  interShowing = request;
+  interStartQueue.Enqueue([request] { request->Start(); });
+  interEndQueue.Enqueue([request] { request->Finish(true); });
+}
+
+void AdsAbstractBase::EndInter() {
+  ExcuteInterStartCall();
+  ExcuteInterEndCall();
+  interShowing = nullptr;
+}

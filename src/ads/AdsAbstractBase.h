@@ -6,6 +6,7 @@
 
 #include "ads/AdsAnalyticsPart.h"
 #include "ads/AdsCallback.h"
+#include "ads/AdsRequest.h"
 #include "ads/CallbackQueue.h"
 
 // A platform ads part: what the façade forwards to. Holds the callback queues that
@@ -57,9 +58,21 @@ class AdsAbstractBase : public AdsAnalyticsPart, public std::enable_shared_from_
   void RefreshShowInterTime();
   bool CanShowInterstitial();
 
+ protected:
+  // Hands `request` to the interstitial queues: the SDK's show callback starts it, its
+  // close or failure ends it.
+  void QueueInter(const AdsRequestPtr& request);
+  // The SDK has closed or failed the interstitial in progress.
+  void EndInter();
+
+ public:
+
   bool HasInit = false;
   std::string adsInterId, adsRewardId, adsBannerId, adsNativeId;
   AdsPlayEvtPtr lastAdsPlayEvt;
+  // The interstitial handed to the SDK and not yet closed or failed. One at a time: the
+  // SDK's callbacks do not say which show they belong to.
+  AdsRequestPtr interShowing;
   // The hand-off from SDK threads to the main thread, run by the façade every frame.
   CallbackQueue rewardQueue;
   CallbackQueue rewardPlayStartQueue, interStartQueue, interEndQueue;

@@ -59,19 +59,20 @@ void GameAdsManager::ShowBanner(bool isShow) {
   if (adsPart) adsPart->AdsShowBanner(isShow);
 }
 
+// Nothing ready: the caller hears the failure at once, and the part still gets the request,
+// without the caller's callbacks, to start a load or report it; answering it again there
+// would call the caller twice.
 void GameAdsManager::ShowReward(AdsCallback<bool> resultCall, AdsPlayEvtPtr playEvt) {
-  if (!adsPart) return resultCall(false);
-  if (!adsPart->AdsIsRewardReady()) resultCall(false);
-  adsPart->AdsShowReward(resultCall, std::move(playEvt));
+  ShowReward(nullptr, std::move(resultCall), std::move(playEvt));
 }
 
 void GameAdsManager::ShowReward(AdsAction playStart, AdsCallback<bool> resultCall, AdsPlayEvtPtr playEvt) {
-  if (!adsPart || !adsPart->AdsIsRewardReady()) {
-    playStart();
-    resultCall(false);
-    if (!adsPart) return;
+  if (adsPart && adsPart->AdsIsRewardReady()) {
+    if (playStart) return adsPart->AdsShowReward(std::move(playStart), std::move(resultCall), std::move(playEvt));
+    return adsPart->AdsShowReward(std::move(resultCall), std::move(playEvt));
   }
-  adsPart->AdsShowReward(playStart, resultCall, std::move(playEvt));
+  AdsRequest::Reward(std::move(playStart), std::move(resultCall))->Finish(false);
+  if (adsPart) adsPart->AdsShowReward(std::move(playEvt));
 }
 
 void GameAdsManager::ShowReward(AdsPlayEvtPtr playEvt) {
@@ -89,12 +90,10 @@ void GameAdsManager::ShowInter(AdsPlayEvtPtr playEvt) {
 }
 
 void GameAdsManager::ShowInter(AdsAction playStart, AdsAction endCall, AdsPlayEvtPtr playEvt) {
-  if (!adsPart || !adsPart->AdsIsInterReady()) {
-    playStart();
-    endCall();
-    if (!adsPart) return;
-  }
-  adsPart->AdsShowInter(playStart, endCall, std::move(playEvt));
+  if (adsPart && adsPart->AdsIsInterReady())
+    return adsPart->AdsShowInter(std::move(playStart), std::move(endCall), std::move(playEvt));
+  AdsRequest::Inter(std::move(playStart), std::move(endCall))->Finish(false);
+  if (adsPart) adsPart->AdsShowInter(std::move(playEvt));
 }
 
 bool GameAdsManager::IsInterReady() { return adsPart && adsPart->AdsIsInterReady(); }

@@ -1,8 +1,12 @@
 #include "analytics/OutsideRequest.h"
 
+#include "toolkit/GameSettings.h"
+
 rw::HttpOptions OutsideRequest::Options() {
   rw::HttpOptions options;
   options.timeoutSeconds = timeoutSeconds;
+  // A redirect goes only where the settings would let the service itself be.
+  options.redirectAllowed = GameSettings::IsServiceAddress;
   return options;
 }
 

@@ -5,7 +5,8 @@
 #include "platform/net/HttpRequest.h"
 
 // Requests to outside services (ads configuration, IP location): the whole request must
-// end within `timeoutSeconds`, and the platform's reply cap holds.
+// end within `timeoutSeconds`, the platform's reply cap holds, and redirects follow the
+// settings' address rules.
 struct OutsideRequest {
   static inline float timeoutSeconds = 10;
 

@@ -82,8 +82,11 @@ std::optional<FailedRecord> ReadFailed() {
     n = NumberParse::Int32(parts[1]);
   }
   if (!l || !n) {
-    rw::Log::Error(std::string("GameData: stored \"") + kFailedCount + "\" is not a failure record: \"" +
-                   text + "\"");
+    // One string appended in place: GCC 12 warns falsely when a chain of + moves a
+    // short temporary built from constant pieces.
+    std::string line = "GameData: stored \"";
+    line.append(kFailedCount).append("\" is not a failure record: \"").append(text).append("\"");
+    rw::Log::Error(line);
     return std::nullopt;
   }
   return FailedRecord{*l, *n};
@@ -199,11 +202,13 @@ void GameData::SetIsVibrate(bool on) {
 
 const BigInteger& GameData::CoinCount() {
   std::string text = Prefs::GetString(kCoin, "0");
-  if (auto v = ParseBigInteger(text))
+  if (auto v = ParseBigInteger(text)) {
     coinCount = *v;
-  else
-    rw::Log::Error(std::string("GameData: stored \"") + kCoin + "\" is not a whole number: \"" + text +
-                   "\"; keeping " + ToDecimalString(coinCount));
+  } else {
+    std::string line = "GameData: stored \"";
+    line.append(kCoin).append("\" is not a whole number: \"").append(text).append("\"; keeping ");
+    rw::Log::Error(line.append(ToDecimalString(coinCount)));
+  }
   return coinCount;
 }
 
@@ -225,7 +230,8 @@ int64_t GameData::GetRegistTime() {
   std::string text = Prefs::GetString(kRegistTime);
   auto v = NumberParse::Int64(text);
   if (!v) {
-    rw::Log::Error(std::string("GameData: stored \"") + kRegistTime + "\" is not a time: \"" + text + "\"");
+    std::string line = "GameData: stored \"";
+    rw::Log::Error(line.append(kRegistTime).append("\" is not a time: \"").append(text).append("\""));
     return 0;
   }
   return *v;

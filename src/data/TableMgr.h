@@ -16,7 +16,8 @@ class TableMgr {
 
   static void InitData(std::span<const uint8_t> bytes) {
     data = Table::Create(bytes, true);
-    if (!data) rw::Log::Error(std::string("Cannot load data from table:\t") + Table::Row::element_type::kTableName);
+    // Appended in place: GCC 12 warns falsely when + moves a short temporary.
+    if (!data) rw::Log::Error(std::string("Cannot load data from table:\t").append(Table::Row::element_type::kTableName));
   }
 
   // Blanks around the id are ignored; blanks inside it are not.
@@ -24,8 +25,9 @@ class TableMgr {
     std::string key(StringHelper::Trim(id));
     if (!data) {
       // Logged like a miss: a table that never loaded holds no row.
-      rw::Log::Error(std::string("fail to get data from ") + Table::Row::element_type::kTableName +
-                     " , the key = " + key + "!!");
+      std::string line = "fail to get data from ";
+      line.append(Table::Row::element_type::kTableName).append(" , the key = ").append(key).append("!!");
+      rw::Log::Error(line);
       return nullptr;
     }
     return data->GetColume(key);

@@ -96,9 +96,13 @@ int GameSettings::GetInt(std::string_view pointer, int def) {
   return def;
 }
 
+bool GameSettings::IsServiceAddress(std::string_view address) {
+  return StartsWithNoCase(address, "https://") || IsLoopbackHttp(address);
+}
+
 std::string GameSettings::GetServiceAddress(std::string_view pointer) {
   std::string address = GetString(pointer);
-  if (address.empty() || StartsWithNoCase(address, "https://") || IsLoopbackHttp(address)) return address;
+  if (address.empty() || IsServiceAddress(address)) return address;
   Log::Error("Settings: " + std::string(pointer) + " is not an https address; the service is not used");
   return "";
 }

@@ -19,6 +19,8 @@ class GameSettings {
   // service is not configured); any other address gives "" and one log line, so no
   // request carries keys or data in the clear.
   static std::string GetServiceAddress(std::string_view pointer);
+  // The rule GetServiceAddress applies: https, or plain http to this device.
+  static bool IsServiceAddress(std::string_view address);
   static const nlohmann::json& Root();
   // Reads both files again (after the data folders changed).
   static void Reload();

@@ -233,3 +233,140 @@ TEST_F(AndroidPartTest, ListenerLogsCallbacksAndRedPacketsBecomeEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every path of a request with callbacks, through the façade or straight to the part,
+// runs the start callback once and then the answer once, however the SDK behaves.
+TEST_F(AndroidPartTest, EveryRequestIsAnsweredExactlyOnce) {
+  using Outcome = std::function<void(FakeRozavProxy&)>;
+  struct Case {
+    const char* name;
+    bool inter, viaFacade, sdk, ready, paced;
+    Outcome outcome;
+    std::vector<std::string> seen;
+  };
+  auto interFails = [](FakeRozavProxy& p) { p.adListener->onShowInterVideoFailure(-1, "no fill"); };
+  auto interShows = [](FakeRozavProxy& p) {
+    p.adListener->onShowInterSuccess();
+    p.adListener->onClosedInter(true);
+  };
+  const Case cases[] = {
+      {"video not ready, façade", false, true, true, false, false, nullptr, {"start", "false"}},
+      {"video not ready, part", false, false, true, false, false, nullptr, {"start", "false"}},
+      {"video earned", false, true, true, true, false,
+       [](FakeRozavProxy& p) {
+         p.adListener->onShowVideoSuccess();
+         p.adListener->onRewarded(true);
+         p.adListener->onVideoClosed();
+       },
+       {"start", "true"}},
+      {"video failed to show", false, true, true, true, false,
+       [](FakeRozavProxy& p) { p.adListener->onShowVideoFailure(-2, "no fill"); }, {"start", "false"}},
+      {"video closed with no outcome", false, true, true, true, false,
+       [](FakeRozavProxy& p) {
+         p.adListener->onShowVideoSuccess();
+         p.adListener->onVideoClosed();
+       },
+       {"start", "false"}},
+      {"video without the SDK", false, false, false, true, false, nullptr, {"start", "false"}},
+      {"interstitial not ready, SDK fails the show", true, true, true, false, false, interFails, {"start", "end"}},
+      {"interstitial not ready, SDK shows it anyway", true, true, true, false, false, interShows, {"start", "end"}},
+      {"interstitial paced out", true, true, true, true, true, interShows, {"start", "end"}},
+      {"interstitial shown and closed", true, true, true, true, false, interShows, {"start", "end"}},
+      {"interstitial failed", true, true, true, true, false, interFails, {"start", "end"}},
+      {"interstitial without the SDK", true, false, false, true, false, nullptr, {"start", "end"}},
+  };
+  for (const Case& c : cases) {
+    world_.reset();
+    ResetSdks();
+    proxy.reset();
+    world_ = std::make_unique<rw::World>();
+    if (c.sdk) {
+      InstallAndroidSdk();
+      proxy->videoReady = proxy->interReady = c.ready;
+      proxy->videoOutcome = proxy->interOutcome = c.outcome;
+    }
+    GameAdsManager* ads = Facade(15);
+    part->RefreshShowInterTime();
+    if (!c.paced) now += 100;
+    std::vector<std::string> seen;
+    AdsAction start = [&] { seen.push_back("start"); };
+    if (c.inter) {
+      AdsAction end = [&] { seen.push_back("end"); };
+      auto play = std::make_shared<AdsPlayEvt>(AdsPosType::InterstitialLevel);
+      if (c.viaFacade) ads->ShowInter(start, end, play);
+      else part->AdsShowInter(start, end, play);
+    } else {
+      AdsCallback<bool> result = [&](bool r) { seen.push_back(r ? "true" : "false"); };
+      auto play = std::make_shared<AdsPlayEvt>(AdsPosType::VideoNext);
+      if (c.viaFacade) ads->ShowReward(start, result, play);
+      else part->AdsShowReward(start, result, play);
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (proxy) proxy->Join();
+      Step();
+    }
+    EXPECT_EQ(seen, c.seen) << c.name;
+  }
+}
+
+// The SDK's callbacks do not say whose show they end: a second request while one shows
+// is refused at once, and the first keeps its own callbacks and outcome.
+TEST_F(AndroidPartTest, ARequestWhileAnAdShowsIsRefusedAndTheFirstKeepsItsOutcome) {
+  InstallAndroidSdk()->videoReady = true;
+  proxy->interReady = true;
+  GameAdsManager* ads = Facade(15);
+  part->RefreshShowInterTime();
+  now += 100;
+  std::vector<std::string> seen;
+  auto video = std::make_shared<AdsPlayEvt>(AdsPosType::VideoNext);
+  ads->ShowReward([&] { seen.push_back("A start"); }, [&](bool r) { seen.push_back(r ? "A true" : "A false"); }, video);
+  ads->ShowReward([&] { seen.push_back("B start"); }, [&](bool r) { seen.push_back(r ? "B true" : "B false"); }, video);
+  EXPECT_EQ(seen, (std::vector<std::string>{"B start", "B false"}));
+  proxy->OnSdkThread([](FakeRozavProxy& p) {
+    p.adListener->onShowVideoSuccess();
+    p.adListener->onRewarded(true);
+  });
+  proxy->Join();
+  Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"B start", "B false", "A start", "A true"}));
+  EXPECT_EQ(proxy->CountCalls("showRewardVideo"), 1);
+
+  seen.clear();
+  now += 100;  // past the pacing the watched video restarted
+  auto inter = std::make_shared<AdsPlayEvt>(AdsPosType::InterstitialLevel);
+  ads->ShowInter([&] { seen.push_back("C start"); }, [&] { seen.push_back("C end"); }, inter);
+  proxy->OnSdkThread([](FakeRozavProxy& p) { p.adListener->onShowInterSuccess(); });
+  proxy->Join();
+  Step();
+  ads->ShowInter([&] { seen.push_back("D start"); }, [&] { seen.push_back("D end"); }, inter);
+  EXPECT_EQ(seen, (std::vector<std::string>{"C start", "D start", "D end"})) << "C is still on screen";
+  proxy->OnSdkThread([](FakeRozavProxy& p) { p.adListener->onClosedInter(true); });
+  proxy->Join();
+  Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"C start", "D start", "D end", "C end"}));
+  EXPECT_EQ(proxy->CountCalls("showInter"), 1);
+}
+
+// A request that failed before its video must not start with someone else's video.
+TEST_F(AndroidPartTest, AFailedRequestsStartCallbackDoesNotRunDuringALaterVideo) {
+  InstallAndroidSdk();
+  GameAdsManager* ads = Facade();
+  std::vector<std::string> seen;
+  auto video = std::make_shared<AdsPlayEvt>(AdsPosType::VideoNext);
+  part->AdsShowReward([&] { seen.push_back("A start"); }, [&](bool r) { seen.push_back(r ? "A true" : "A false"); },
+                      video);
+  Step();
+  proxy->videoReady = true;
+  proxy->videoOutcome = [](FakeRozavProxy& p) {
+    p.adListener->onShowVideoSuccess();
+    p.adListener->onRewarded(true);
+  };
+  ads->ShowReward([&] { seen.push_back("B start"); }, [&](bool r) { seen.push_back(r ? "B true" : "B false"); }, video);
+  proxy->Join();
+  Step(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A start", "A false", "B start", "B true"}));
+}
+
+}  // namespace

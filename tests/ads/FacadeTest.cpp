@@ -66,9 +66,9 @@ TEST_F(FacadeTest, CallbacksFailAtOnceWhenNothingIsReadyAndTheRequestStillGoesOn
   ads->ShowReward([&] { seen.push_back("play"); }, [&](bool r) { seen.push_back(r ? "true" : "false"); }, nullptr);
   ads->ShowInter([&] { seen.push_back("start"); }, [&] { seen.push_back("end"); }, nullptr);
   EXPECT_EQ(seen, (std::vector<std::string>{"false", "play", "false", "start", "end"}));
-  EXPECT_EQ(part->calls, (std::vector<std::string>{"AdsIsRewardReady", "AdsShowReward(cb)", "AdsIsRewardReady",
-                                                   "AdsShowReward(start,cb)", "AdsIsInterReady",
-                                                   "AdsShowInter(start,end)"}));
+  // The part still hears of each request, without the callbacks already answered.
+  EXPECT_EQ(part->calls, (std::vector<std::string>{"AdsIsRewardReady", "AdsShowReward(evt)", "AdsIsRewardReady",
+                                                   "AdsShowReward(evt)", "AdsIsInterReady", "AdsShowInter(evt)"}));
 
   part->calls.clear();
   part->rewardReady = true;

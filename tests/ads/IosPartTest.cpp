@@ -86,7 +86,7 @@ TEST_F(IosPartTest, FailedAdsLiftTheCoverAndAnswerTheCaller) {
        {"event_video_show", "event_loading_show=false", "event_adsshow_result=false", "event_adsvideo_close"},
        {"start", "reward false"}, {"DV_S_skip", "DV_S_all"}},
       {"video failed to play", false, [] { IOSListener::OnRewardVedioPlayVideoFail.Raise(); },
-       {"event_loading_show=false", "event_adsshow_result=false"}, {"reward false"}, {}},
+       {"event_loading_show=false", "event_adsshow_result=false"}, {"start", "reward false"}, {}},
   };
   Facade();
   const std::string clock = rw::Prefs::GetString("key_Interstitialtime");
@@ -118,28 +118,51 @@ TEST_F(IosPartTest, FailedAdsLiftTheCoverAndAnswerTheCaller) {
   EXPECT_FALSE(rw::Prefs::HasKey("totalPlayRewardCount"));
 }
 
-TEST_F(IosPartTest, InterstitialInsideTheNativeIntervalRunsNoCallbacks) {
-  GameAdsManager* ads = Facade();
+// A request that ends before any advert shows still answers its caller, at once.
+TEST_F(IosPartTest, InterstitialsThatCannotShowEndTheCallersFlowAtOnce) {
+  Facade();
+  auto inter = [] { return std::make_shared<AdsPlayEvt>(AdsPosType::InterstitialLevel); };
+  std::vector<std::string> seen;
+  auto start = [&] { seen.push_back("start"); };
+  auto end = [&] { seen.push_back("end"); };
   native->pacing = 200;
-  int calls = 0;
-  part->AdsShowInter([&] { ++calls; }, [&] { ++calls; }, std::make_shared<AdsPlayEvt>(AdsPosType::InterstitialLevel));
-  EXPECT_EQ(calls, 0);
+  part->AdsShowInter(start, end, inter());
+  EXPECT_EQ(seen, (std::vector<std::string>{"start", "end"})) << "inside the native interval";
   EXPECT_TRUE(native->Calls().empty());
+
+  seen.clear();
   native->pacing = 15;
   native->interReady = false;
-  part->AdsShowInter(std::make_shared<AdsPlayEvt>(AdsPosType::InterstitialLevel));
-  EXPECT_EQ(captured->Ids(), std::vector<std::string>{"Inter_Load_Failed_After_Request"});
-  (void)ads;
+  part->AdsShowInter(inter());
+  part->AdsShowInter(start, end, inter());
+  EXPECT_EQ(seen, (std::vector<std::string>{"start", "end"})) << "none ready";
+  EXPECT_EQ(captured->Ids(),
+            (std::vector<std::string>{"Inter_Load_Failed_After_Request", "Inter_Load_Failed_After_Request"}));
+
+  seen.clear();
+  native->interReady = true;
+  part->AdsShowInter([&] { seen.push_back("A start"); }, [&] { seen.push_back("A end"); }, inter());
+  part->AdsShowInter(start, end, inter());
+  EXPECT_EQ(seen, (std::vector<std::string>{"start", "end"})) << "while another shows";
+  native->OnNativeThread([] {
+    IOSListener::OnIntersitialShow.Raise(true);
+    IOSListener::OnIntersitialClose.Raise();
+  });
+  Settle();
+  EXPECT_EQ(seen, (std::vector<std::string>{"start", "end", "A start", "A end"}));
+  EXPECT_EQ(native->Calls(), std::vector<std::string>{"showIntersitial"});
 }
 
-TEST_F(IosPartTest, RewardedVideoNotReadyNeverAnswersAndReportsTheFailedStage) {
+TEST_F(IosPartTest, RewardedVideoNotReadyAnswersNotEarnedAndReportsTheFailedStage) {
   Facade();
   native->videoReady = false;
-  int called = 0;
-  part->AdsShowReward([&](bool) { ++called; }, std::make_shared<AdsPlayEvt>(AdsPosType::VideoNext));
+  std::vector<std::string> seen;
+  part->AdsShowReward([&] { seen.push_back("start"); }, [&](bool r) { seen.push_back(r ? "true" : "false"); },
+                      std::make_shared<AdsPlayEvt>(AdsPosType::VideoNext));
   Step(3);
-  EXPECT_EQ(called, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"start", "false"}));
   EXPECT_EQ(captured->Ids(), (std::vector<std::string>{"DV_F_skip", "DV_F_all"}));
+  EXPECT_TRUE(part->iosRewardQueue.empty());
 }
 
 TEST_F(IosPartTest, TheSameRewardCallbackQueuedTwiceIsCalledOnce) {
@@ -151,6 +174,9 @@ TEST_F(IosPartTest, TheSameRewardCallbackQueuedTwiceIsCalledOnce) {
   part->AdsShowReward(cb, play);
   part->AdsShowReward(cb, play);
   EXPECT_EQ(part->iosRewardQueue.size(), 1u);
+  int other = 0;
+  part->AdsShowReward([&](bool r) { other += r ? 100 : 1; }, play);
+  EXPECT_EQ(other, 1) << "another caller is refused while a video shows";
   native->OnNativeThread([] {
     IOSListener::OnRewardVedioPlayVideoStart.Raise();
     IOSListener::OnRewardVedioClose.Raise(true);

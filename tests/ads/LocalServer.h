@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-// An HTTP server on 127.0.0.1 for one test: set handlers on `server`, Start, and every
+// An HTTP server on this device (127.0.0.1 unless `host` says another loopback address)
+// for one test: set handlers on `server`, Start, and every
 // request is recorded.
 class LocalServer {
  public:
@@ -27,7 +28,7 @@ class LocalServer {
       requests_.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type"), query});
     });
     server.set_keep_alive_max_count(1);  // no idle connection holds Stop up
-    port = server.bind_to_any_port("127.0.0.1");
+    port = server.bind_to_any_port(host);
     thread_ = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
     return port;
@@ -36,13 +37,14 @@ class LocalServer {
     server.stop();
     if (thread_.joinable()) thread_.join();
   }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+  std::string Url() const { return "http://" + host + ":" + std::to_string(port); }
   std::vector<Request> Requests() {
     std::lock_guard lock(mutex_);
     return requests_;
   }
 
   httplib::Server server;
+  std::string host = "127.0.0.1";  // any loopback address, set before Start
   int port = 0;
 
  private:

@@ -58,6 +58,26 @@ TEST_F(DeviceServicesTest, CityAndProvinceFromTheReply) {
   EXPECT_FALSE(log().Contains("0123456789abcdef0123456789abcdef")) << "the access key is never logged";
 }
 
+// 127.0.0.2 is on this device but not an address the settings accept for a service.
+TEST_F(DeviceServicesTest, ARedirectToAnAddressTheSettingsRefuseIsNotFollowed) {
+  LocalServer elsewhere;
+  elsewhere.host = "127.0.0.2";
+  elsewhere.server.Get("/location/ip", [](auto&, auto& res) { res.set_content(R"({"status":0})", "application/json"); });
+  elsewhere.Start();
+  LocalServer server;
+  const std::string target = elsewhere.Url() + "/location/ip";
+  server.server.Get("/location/ip", [&](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect(target + "?ak=" + req.get_param_value("ak"));
+  });
+  server.Start();
+  UseLocation(server.Url() + "/location/ip");
+  Lookup();
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_TRUE(elsewhere.Requests().empty()) << "the access key went to a refused address";
+  EXPECT_FALSE(LocalCityGet::response);
+  EXPECT_FALSE(log().Contains("0123456789abcdef0123456789abcdef"));
+}
+
 TEST_F(DeviceServicesTest, AReplyWithoutAddressDetailDecodesWithoutIt) {
   auto body = LocalCityGet::Decode(R"({"address":"CN","status":0,"content":{"address":"China","point":{"x":"1","y":"2"}}})");
   ASSERT_TRUE(body && body->content);

@@ -84,55 +84,61 @@ bool AdsAndroidPart::AdsIsInterReady() {
 bool AdsAndroidPart::AdsIsRewardReady() { return QXWrapper::isRewardVideoReady(); }
 
 bool AdsAndroidPart::ShowInterPaced() {
-  if (GetInterSpaceTime() < curInterTime) return false;
+  if (interShowing || GetInterSpaceTime() < curInterTime) return false;
   AddPlayInterCount();
   SendAnalyticsEvent("Inter_Timer_Space");
   SendAnalyticsEvent("Inter_Show_Start");
   return true;
 }
 
-void AdsAndroidPart::AdsShowInter() {
-  if (ShowInterPaced()) QXWrapper::showInter();
+void AdsAndroidPart::ShowInter(const AdsRequestPtr& request) {
+  if (!ShowInterPaced()) return request->Finish(false);
+  QueueInter(request);
+  // Without the SDK no callback will ever come: end the flow here.
+  if (!QXWrapper::showInter()) OnShowInterFailed();
 }
+
+void AdsAndroidPart::AdsShowInter() { ShowInter(AdsRequest::Inter(nullptr, nullptr)); }
 
 void AdsAndroidPart::AdsShowInter(AdsPlayEvtPtr playEvt) {
   lastAdsPlayEvt = playEvt;
   SendAnalyticsEvent(playEvt, 0);
-  if (ShowInterPaced()) QXWrapper::showInter();
+  ShowInter(AdsRequest::Inter(nullptr, nullptr));
 }
 
 void AdsAndroidPart::AdsShowInter(AdsAction playStart, AdsAction endCall, AdsPlayEvtPtr playEvt) {
   lastAdsPlayEvt = playEvt;
   SendAnalyticsEvent(playEvt, 0);
-  if (!ShowInterPaced()) {
-    playStart();
-    endCall();
-    return;
-  }
-  interStartQueue.Enqueue(playStart);
-  interEndQueue.Enqueue(endCall);
-  QXWrapper::showInter();
+  ShowInter(AdsRequest::Inter(std::move(playStart), std::move(endCall)));
 }
 
 void AdsAndroidPart::AdsShowReward(AdsCallback<bool> resultCall, AdsPlayEvtPtr playEvt) {
+  ShowReward(AdsRequest::Reward(nullptr, std::move(resultCall)), std::move(playEvt));
+}
+
+void AdsAndroidPart::AdsShowReward(AdsAction playStart, AdsCallback<bool> resultCall, AdsPlayEvtPtr playEvt) {
+  ShowReward(AdsRequest::Reward(std::move(playStart), std::move(resultCall)), std::move(playEvt));
+}
+
+void AdsAndroidPart::AdsShowReward(AdsPlayEvtPtr playEvt) { ShowReward(AdsRequest::Reward(nullptr, nullptr), std::move(playEvt)); }
+
+void AdsAndroidPart::ShowReward(const AdsRequestPtr& request, AdsPlayEvtPtr playEvt) {
   lastAdsPlayEvt = playEvt;
+  // The SDK keeps one pending outcome: a second show would take the first caller's.
+  if (rewardShowing_) return request->Finish(false);
+  rewardShowing_ = request;
+  rewardPlayStartQueue.Enqueue([request] { request->Start(); });
   std::weak_ptr<AdsAbstractBase> weak = weak_from_this();
-  QXWrapper::showRewardVideo([weak, playEvt, resultCall](bool earned) {
+  QXWrapper::showRewardVideo([weak, playEvt, request](bool earned) {
     if (auto self = weak.lock())
-      self->rewardQueue.Enqueue([weak, earned, playEvt, resultCall] {
-        if (auto p = std::static_pointer_cast<AdsAndroidPart>(weak.lock())) p->OnRewardDone(earned, playEvt, resultCall);
+      self->rewardQueue.Enqueue([weak, earned, playEvt, request] {
+        if (auto p = std::static_pointer_cast<AdsAndroidPart>(weak.lock())) p->OnRewardDone(earned, playEvt, request);
       });
   });
 }
 
-void AdsAndroidPart::AdsShowReward(AdsAction playStart, AdsCallback<bool> resultCall, AdsPlayEvtPtr playEvt) {
-  rewardPlayStartQueue.Enqueue(std::move(playStart));
-  AdsShowReward(std::move(resultCall), std::move(playEvt));
-}
-
-void AdsAndroidPart::AdsShowReward(AdsPlayEvtPtr playEvt) { AdsShowReward(AdsCallback<bool>(), std::move(playEvt)); }
-
-void AdsAndroidPart::OnRewardDone(bool earned, const AdsPlayEvtPtr& playEvt, const AdsCallback<bool>& resultCall) {
+void AdsAndroidPart::OnRewardDone(bool earned, const AdsPlayEvtPtr& playEvt, const AdsRequestPtr& request) {
+  if (rewardShowing_ == request) rewardShowing_ = nullptr;
   if (earned) {
     OnAdVideoPlayEnd(playEvt);
     AddPlayRewardCount();
@@ -141,7 +147,7 @@ void AdsAndroidPart::OnRewardDone(bool earned, const AdsPlayEvtPtr& playEvt, con
     TriggerEvent(Events::Event_AdsVideo_Close);
     SendAnalyticsEvent(playEvt, 3);
   }
-  if (resultCall) resultCall(earned);
+  request->Finish(earned);
 }
 
 void AdsAndroidPart::OnShowInterSuccess() {
@@ -149,15 +155,12 @@ void AdsAndroidPart::OnShowInterSuccess() {
   ExcuteInterStartCall();
 }
 
-void AdsAndroidPart::OnShowInterFailed() {
-  ExcuteInterStartCall();
-  ExcuteInterEndCall();
-}
+void AdsAndroidPart::OnShowInterFailed() { EndInter(); }
 
 void AdsAndroidPart::OnInterClosed() {
   TriggerEvent(Events::Event_Inter_Close);
   RefreshShowInterTime();
-  ExcuteInterEndCall();
+  EndInter();
 }
 
 void AdsAndroidPart::OnShowVideoSuccess() {

@@ -38,12 +38,18 @@ class AdsAndroidPart : public AdsAbstractBase {
   int curInterTime = 0;
 
  private:
-  // False when the pacing interval has not passed (the request then ends).
+  // False when the pacing interval has not passed or an interstitial is still showing
+  // (the request then ends).
   bool ShowInterPaced();
-  void OnRewardDone(bool earned, const AdsPlayEvtPtr& playEvt, const AdsCallback<bool>& resultCall);
+  void ShowInter(const AdsRequestPtr& request);
+  void ShowReward(const AdsRequestPtr& request, AdsPlayEvtPtr playEvt);
+  void OnRewardDone(bool earned, const AdsPlayEvtPtr& playEvt, const AdsRequestPtr& request);
   void OnShowInterSuccess();
   void OnShowInterFailed();
   void OnInterClosed();
   void OnShowVideoSuccess();
   void OnRequestVideoSuccess();
+
+  // The rewarded show handed to the SDK whose outcome has not come back yet.
+  AdsRequestPtr rewardShowing_;
 };

@@ -59,7 +59,7 @@ void QXWrapper::SetActions(QXActionClass actions) {
 
 bool QXWrapper::isInterReady() { return qxAndroidBridge2().isInterAdReady(); }
 bool QXWrapper::isRewardVideoReady() { return qxAndroidBridge2().isVideoAdReady(); }
-void QXWrapper::showInter() { qxAndroidBridge2().showInterstitial(); }
+bool QXWrapper::showInter() { return qxAndroidBridge2().showInterstitial(); }
 void QXWrapper::showBanner() { qxAndroidBridge2().showBanner(); }
 void QXWrapper::destroyBanner() { qxAndroidBridge2().goneBanner(); }
 void QXWrapper::reportGameEvent(const std::string& eventid, const std::string& data) {
@@ -73,7 +73,7 @@ void QXWrapper::showRewardVideo(std::function<void(bool)> onDone) {
   auto listener = bridge.listener2();
   if (bridge.isVideoAdReady() && listener) {
     listener->SetPendingReward(std::move(onDone));
-    bridge.showVideoAd();
+    if (!bridge.showVideoAd()) listener->FailPendingReward();
   } else if (onDone) {
     onDone(false);
   }

@@ -26,14 +26,15 @@ class QXWrapper {
 
   static bool isInterReady();
   static bool isRewardVideoReady();
-  static void showInter();
+  // False when the call did not reach the SDK, so no callback will follow.
+  static bool showInter();
   static void showBanner();
   static void destroyBanner();
   static void reportGameEvent(const std::string& eventid, const std::string& data);
   static void SyncV4RPGameInfo(const std::string& json);
   static std::string GetUserId();
-  // onDone(earned) runs when the SDK reports the outcome, or at once with false when no
-  // video is ready.
+  // onDone(earned) runs once: when the SDK reports the outcome, or at once with false when
+  // no video is ready or the show did not reach the SDK.
   static void showRewardVideo(std::function<void(bool)> onDone);
   static void loadNative();
   static void showNative();

@@ -63,11 +63,11 @@ bool QxAndroidBridge2::isInterAdReady() {
 bool QxAndroidBridge2::isVideoAdReady() {
   return Call("qx isVideoAdReady", false, [](ROZAVProxy& p) { return p.isRewardVideoReady(); });
 }
-void QxAndroidBridge2::showInterstitial() {
-  Call("qx showInterstitial", 0, [](ROZAVProxy& p) { return p.showInter(), 0; });
+bool QxAndroidBridge2::showInterstitial() {
+  return Call("qx showInterstitial", false, [](ROZAVProxy& p) { return p.showInter(), true; });
 }
-void QxAndroidBridge2::showVideoAd() {
-  Call("qx showVideoAd", 0, [](ROZAVProxy& p) { return p.showRewardVideo(), 0; });
+bool QxAndroidBridge2::showVideoAd() {
+  return Call("qx showVideoAd", false, [](ROZAVProxy& p) { return p.showRewardVideo(), true; });
 }
 void QxAndroidBridge2::showBanner() {
   Call("qx showBanner", 0, [](ROZAVProxy& p) { return p.showBanner(), 0; });

@@ -18,8 +18,9 @@ class QxAndroidBridge2 {
 
   bool isInterAdReady();
   bool isVideoAdReady();
-  void showInterstitial();
-  void showVideoAd();
+  // The shows answer whether the call reached the SDK (its outcome comes on the listener).
+  bool showInterstitial();
+  bool showVideoAd();
   void showBanner();
   void goneBanner();
   void LoadBanner();

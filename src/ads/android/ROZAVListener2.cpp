@@ -34,6 +34,10 @@ void ROZAVListener2::SetPendingReward(std::function<void(bool)> onDone) {
   pendingReward_ = std::move(onDone);
 }
 
+void ROZAVListener2::FailPendingReward() {
+  if (auto onDone = TakePendingReward()) onDone(false);
+}
+
 std::function<void(bool)> ROZAVListener2::TakePendingReward() {
   std::lock_guard lock(mutex_);
   return std::exchange(pendingReward_, nullptr);
@@ -92,7 +96,7 @@ void ROZAVListener2::onShowVideoSuccess() {
 void ROZAVListener2::onShowVideoFailure(int c, const std::string& m) {
   Trace("onShowVideoFailure", c, m);
   // No reward follows a failed show: the waiting caller hears "not earned" now.
-  if (auto onDone = TakePendingReward()) onDone(false);
+  FailPendingReward();
   Forward(&QXActionClass::OnShowVideoFailed);
 }
 void ROZAVListener2::onShowVideoEnd() { Trace("onShowVideoEnd"); }
@@ -109,5 +113,7 @@ void ROZAVListener2::onRewarded(bool reward) {
 void ROZAVListener2::onVideoClosed() {
   Trace("onVideoClosed");
   Log::Error("qx onVideoClosed ");
+  // A close without an outcome earned nothing; after onRewarded nothing is pending.
+  FailPendingReward();
   Forward(&QXActionClass::OnVideoClosed);
 }

@@ -12,6 +12,8 @@ class ROZAVListener2 : public QXProxyADListener {
   // The completion callback of the rewarded show in progress: called once, with the
   // reward outcome or with false when the show fails.
   void SetPendingReward(std::function<void(bool)> onDone);
+  // Answers the pending callback, if any, with "not earned".
+  void FailPendingReward();
 
   void onRequestBannerSuccess() override;
   void onRequestBannerFailure(int pCode, const std::string& pErrorMsg) override;

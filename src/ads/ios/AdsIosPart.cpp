@@ -73,20 +73,25 @@ bool AdsIosPart::AdsIsRewardReady() {
   return ready;
 }
 
-void AdsIosPart::AdsShowInter() { ShowInter(InterForm::Plain, nullptr, nullptr, nullptr); }
-void AdsIosPart::AdsShowInter(AdsPlayEvtPtr playEvt) { ShowInter(InterForm::Placement, nullptr, nullptr, playEvt); }
+void AdsIosPart::AdsShowInter() { ShowInter(InterForm::Plain, AdsRequest::Inter(nullptr, nullptr), nullptr); }
+void AdsIosPart::AdsShowInter(AdsPlayEvtPtr playEvt) {
+  ShowInter(InterForm::Placement, AdsRequest::Inter(nullptr, nullptr), playEvt);
+}
 void AdsIosPart::AdsShowInter(AdsAction playStart, AdsAction endCall, AdsPlayEvtPtr playEvt) {
-  ShowInter(InterForm::WithCallbacks, std::move(playStart), std::move(endCall), playEvt);
+  ShowInter(InterForm::WithCallbacks, AdsRequest::Inter(std::move(playStart), std::move(endCall)), playEvt);
 }
 
-void AdsIosPart::ShowInter(InterForm form, AdsAction playStart, AdsAction endCall, const AdsPlayEvtPtr& playEvt) {
+void AdsIosPart::ShowInter(InterForm form, const AdsRequestPtr& request, const AdsPlayEvtPtr& playEvt) {
   if (form != InterForm::Plain) lastAdsPlayEvt = playEvt;
-  if (GetInterSpaceTime() < adsInterTime()) return;
+  // Paced out or one still showing: the request ends here, and a caller waiting on it
+  // hears so at once.
+  if (interShowing || GetInterSpaceTime() < adsInterTime()) return request->Finish(false);
   if (!IOSBridge::IsIntersitialReady()) {
-    if (form == InterForm::Plain) return;
-    SendAnalyticsEvent("Inter_Load_Failed_After_Request");
-    AdsLoadInter();
-    return;
+    if (form != InterForm::Plain) {
+      SendAnalyticsEvent("Inter_Load_Failed_After_Request");
+      AdsLoadInter();
+    }
+    return request->Finish(false);
   }
   TriggerShowLoad(true);
   TriggerShowResult(true);
@@ -96,33 +101,40 @@ void AdsIosPart::ShowInter(InterForm form, AdsAction playStart, AdsAction endCal
     AddPlayEvt(playEvt);
     SendAnalyticsEvent(playEvt, 1);
   }
-  if (form == InterForm::WithCallbacks) {
-    interStartQueue.Enqueue(std::move(playStart));
-    interEndQueue.Enqueue(std::move(endCall));
-  }
+  QueueInter(request);
   IOSBridge::ShowIntersitial();
 }
 
 void AdsIosPart::AdsShowReward(AdsCallback<bool> resultCall, AdsPlayEvtPtr playEvt) {
-  lastAdsPlayEvt = playEvt;
-  if (!IOSBridge::IsRewardVideoReady()) {
-    AdsLoadReward();
-    SendAnalyticsEvent(playEvt, 3);
-    return;
-  }
-  TriggerShowLoad(true);
-  TriggerShowResult(true);
-  if (resultCall && std::find(iosRewardQueue.begin(), iosRewardQueue.end(), resultCall) == iosRewardQueue.end())
-    iosRewardQueue.push_back(resultCall);
-  IOSBridge::ShowRewardVideo();
+  ShowReward(AdsRequest::Reward(nullptr, std::move(resultCall)), std::move(playEvt));
 }
 
 void AdsIosPart::AdsShowReward(AdsAction playStart, AdsCallback<bool> resultCall, AdsPlayEvtPtr playEvt) {
-  rewardPlayStartQueue.Enqueue(std::move(playStart));
-  AdsShowReward(std::move(resultCall), std::move(playEvt));
+  ShowReward(AdsRequest::Reward(std::move(playStart), std::move(resultCall)), std::move(playEvt));
 }
 
-void AdsIosPart::AdsShowReward(AdsPlayEvtPtr playEvt) { AdsShowReward(AdsCallback<bool>(), std::move(playEvt)); }
+void AdsIosPart::AdsShowReward(AdsPlayEvtPtr playEvt) { ShowReward(AdsRequest::Reward(nullptr, nullptr), std::move(playEvt)); }
+
+void AdsIosPart::ShowReward(const AdsRequestPtr& request, AdsPlayEvtPtr playEvt) {
+  lastAdsPlayEvt = playEvt;
+  if (!iosRewardQueue.empty()) {
+    // The same callback asked again joins the video it already waits for; any other
+    // request is refused, since the native close does not say whose video it ends.
+    const auto& waiting = iosRewardQueue.front()->resultCall();
+    if (!(request->resultCall() && waiting == request->resultCall())) request->Finish(false);
+    return;
+  }
+  if (!IOSBridge::IsRewardVideoReady()) {
+    AdsLoadReward();
+    SendAnalyticsEvent(playEvt, 3);
+    return request->Finish(false);
+  }
+  TriggerShowLoad(true);
+  TriggerShowResult(true);
+  iosRewardQueue.push_back(request);
+  rewardPlayStartQueue.Enqueue([request] { request->Start(); });
+  IOSBridge::ShowRewardVideo();
+}
 
 void AdsIosPart::OnInitCall(bool result) {
   HasInit = result;
@@ -140,8 +152,7 @@ void AdsIosPart::OnIntersitialShow(bool showSucess) {
     SendAnalyticsEvent(3, true);
     TriggerShowResult(false);
     // No close follows a failed show: end the caller's flow here, as a failed video does.
-    ExcuteInterStartCall();
-    ExcuteInterEndCall();
+    EndInter();
   }
 }
 
@@ -155,8 +166,7 @@ void AdsIosPart::OnIntersitialPlayVideoStart() {
 void AdsIosPart::OnIntersitialPlayVideoFail() {
   TriggerShowLoad(false);
   TriggerShowResult(false);
-  ExcuteInterStartCall();
-  ExcuteInterEndCall();
+  EndInter();
 }
 
 void AdsIosPart::OnIntersitialClose() {
@@ -164,7 +174,7 @@ void AdsIosPart::OnIntersitialClose() {
   SendAnalyticsEvent(2, true);
   TriggerShowResult(false);
   TriggerEvent(Events::Event_Inter_Close);
-  ExcuteInterEndCall();
+  EndInter();
 }
 
 void AdsIosPart::OnRewardVedioPlayVideoStart() {
@@ -200,9 +210,9 @@ void AdsIosPart::OnRewardVedioClose(bool isPlayEnd) {
 
 void AdsIosPart::AnswerOldestReward(bool earned) {
   if (iosRewardQueue.empty()) return;
-  AdsCallback<bool> cb = iosRewardQueue.front();
+  AdsRequestPtr request = iosRewardQueue.front();
   iosRewardQueue.pop_front();
-  cb(earned);
+  request->Finish(earned);
 }
 
 void AdsIosPart::OnBannerShow() {

@@ -41,11 +41,13 @@ class AdsIosPart : public AdsAbstractBase {
 
   bool bannerHasShow = false;
   bool bannerHasLoaded = false;
-  std::deque<AdsCallback<bool>> iosRewardQueue;
+  // The rewarded shows waiting for their native close: at most one.
+  std::deque<AdsRequestPtr> iosRewardQueue;
 
  private:
   enum class InterForm { Plain, Placement, WithCallbacks };
-  void ShowInter(InterForm form, AdsAction playStart, AdsAction endCall, const AdsPlayEvtPtr& playEvt);
+  void ShowInter(InterForm form, const AdsRequestPtr& request, const AdsPlayEvtPtr& playEvt);
+  void ShowReward(const AdsRequestPtr& request, AdsPlayEvtPtr playEvt);
   template <class... A, class F>
   void Subscribe(QXiOSSDK::IOSEvent<A...>& evt, F&& handler);
 

@@ -19,6 +19,9 @@ class AppDisplay {
   virtual bool SaveScreenshot(const std::filesystem::path& png) = 0;
   // Shows the frame just rendered.
   virtual void Present() = 0;
+  // Whether the player is looking at the game: false while its window is out of focus
+  // or minimised. An offscreen surface is always in focus.
+  virtual bool focused() const { return true; }
 
   // Makes the display for the window or offscreen mode, or returns null with `why`
   // set (no display, no GL) for the player to read.

@@ -29,8 +29,11 @@ struct AppOptions {
   std::string dataDir;
   std::string assetsDir;
 
+  // The exit code of every usage error (an unknown option, a bad value).
+  static constexpr int kUsageError = 64;
+
   // Fills `out` from the command line. Returns -1 to go on, otherwise the exit code
-  // (0 after --help, non-zero after a bad option, with the message printed).
+  // (0 after --help, kUsageError after a bad option, with the message printed).
   static int Parse(int argc, const char* const* argv, AppOptions& out);
 };
 

@@ -24,7 +24,9 @@ namespace rw {
 
 namespace {
 
-// Exit codes: 0 done, 1 an error ended the run, 2 it could not start, 128 + n a signal.
+// Exit codes: 0 done, 1 an error ended the run (or a screenshot or the report was not
+// written), 2 it could not start, AppOptions::kUsageError a bad command line, 128 + n a
+// signal. --help lists them.
 constexpr int kExitError = 1;
 constexpr int kExitCannotStart = 2;
 
@@ -191,6 +193,7 @@ int Application::Loop() {
       endedBy_ = "window closed";
       break;
     }
+    if (display_) backgroundPause_.SetFocused(display_->focused());
     for (auto& p : plugins_) p->BeforeFrame(frame);
     auto now = Clock::now();
     float dt = options_.fixedDt > 0 ? options_.fixedDt : std::chrono::duration<float>(now - last).count();
@@ -210,10 +213,13 @@ int Application::Loop() {
     return 128 + g_signal;
   }
   for (const ScreenshotRequest& s : options_.screenshots)
-    if (s.frame >= framesRun_)
-      Log::Warning("--screenshot " + std::to_string(s.frame) + ":" + s.file + ": the run ended after " +
-                   std::to_string(framesRun_) + " frames");
-  return 0;
+    if (display_ && s.frame >= framesRun_) {
+      Log::Error("--screenshot " + std::to_string(s.frame) + ":" + s.file + ": the run ended after " +
+                 std::to_string(framesRun_) + " frames");
+      screenshotFailed_ = true;
+    }
+  // A screenshot asked for and not written fails the run, as an unwritten report does.
+  return screenshotFailed_ ? kExitError : 0;
 }
 
 void Application::TakeScreenshots(int frame) {
@@ -224,7 +230,7 @@ void Application::TakeScreenshots(int frame) {
       warnedNoScreenshots_ = true;
       continue;
     }
-    display_->SaveScreenshot(s.file);  // it logs the outcome
+    if (!display_->SaveScreenshot(s.file)) screenshotFailed_ = true;  // it logs why
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/BackgroundPause.h"
 
 namespace rw {
 
@@ -48,6 +49,8 @@ class Application {
   std::string endedBy_ = "frames";
   int framesRun_ = 0;
   bool warnedNoScreenshots_ = false;
+  bool screenshotFailed_ = false;
+  BackgroundPause backgroundPause_;
 };
 
 }  // namespace rw

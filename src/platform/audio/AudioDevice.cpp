@@ -16,6 +16,7 @@ struct State {
   AudioDevice::Output output = AudioDevice::Output::Silent;
   bool open = false;
   bool failed = false;
+  bool paused = false;
   uint64_t nextToken = 1;
   std::vector<uint64_t> owners;  // per mixer channel: the token that played last
 };
@@ -105,6 +106,7 @@ uint64_t AudioDevice::Play(Mix_Chunk* chunk, bool loop, float volume) {
     return 0;
   }
   Mix_Volume(ch, Volume128(volume));
+  if (s.paused) Mix_Pause(ch);
   uint64_t token = s.nextToken++;
   s.owners[static_cast<size_t>(ch)] = token;
   return token;
@@ -131,6 +133,14 @@ void AudioDevice::StopChunk(Mix_Chunk* chunk) {
       Mix_HaltChannel(static_cast<int>(i));
       s.owners[i] = 0;
     }
+}
+
+void AudioDevice::SetPaused(bool paused) {
+  State& s = S();
+  s.paused = paused;
+  if (!s.open) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
 }
 
 }  // namespace rw

@@ -35,6 +35,8 @@ class AudioDevice {
   static void SetVolume(uint64_t token, float volume);
   // Halts every channel still playing the chunk (before its memory goes).
   static void StopChunk(Mix_Chunk* chunk);
+  // Holds every channel where it is (also those started while held), or lets them go on.
+  static void SetPaused(bool paused);
 };
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/time/Time.h"
 
@@ -22,6 +23,13 @@ void AudioSystem::Add(AudioSource* s) {
 void AudioSystem::Remove(AudioSource* s) { std::erase(playing_, s); }
 
 void AudioSystem::Tick() {
+  // A paused application is silent: its channels hold, and its sources keep their place.
+  const bool paused = World::Current().applicationPaused();
+  if (paused != paused_) {
+    paused_ = paused;
+    AudioDevice::SetPaused(paused);
+  }
+  if (paused_) return;
   float dt = Time::unscaledDeltaTime();
   // A source that ends leaves the list: walk a copy.
   std::vector<AudioSource*> now = playing_;

@@ -14,7 +14,8 @@ namespace rw {
 class AudioSource;
 
 // Advances every playing source by the frame's unscaled time (at the start of the
-// frame) and keeps its channel's volume in step.
+// frame) and keeps its channel's volume in step; while the application is paused the
+// mixer holds and nothing advances.
 class AudioSystem : public WorldService {
  public:
   AudioSystem();
@@ -29,6 +30,7 @@ class AudioSystem : public WorldService {
  private:
   void Tick();
   int hook_ = 0;
+  bool paused_ = false;
   std::vector<AudioSource*> playing_;
 };
 

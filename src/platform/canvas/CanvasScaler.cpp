@@ -12,6 +12,7 @@ struct CanvasScalerFields {
     f.Field("uiScaleMode", &CanvasScaler::uiScaleMode_);
     f.Field("referenceResolution", &CanvasScaler::referenceResolution_);
     f.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight_);
+    f.Field("fitReference", &CanvasScaler::fitReference_);
     f.Field("scaleFactor", &CanvasScaler::scaleFactor_);
   }
 };
@@ -21,6 +22,7 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
   if (uiScaleMode_ == ScaleMode::ConstantPixelSize || referenceResolution_.x <= 0 || referenceResolution_.y <= 0 ||
       screen.x <= 0 || screen.y <= 0)
     return scaleFactor_ > 0 ? scaleFactor_ : 1;
+  if (fitReference_) return std::min(screen.x / referenceResolution_.x, screen.y / referenceResolution_.y);
   float w = std::log2(screen.x / referenceResolution_.x);
   float h = std::log2(screen.y / referenceResolution_.y);
   float m = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);

@@ -7,7 +7,10 @@ namespace rw {
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 // Picks the canvas scale factor: constant, or from the screen against a portrait
-// reference resolution, blending width (0) and height (1) matching in log space.
+// reference resolution, blending width (0) and height (1) matching in log space, or, with
+// fitReference, matching whichever side keeps the whole reference on screen (the width
+// of a portrait phone, the height of a landscape window), so a layout made for the
+// reference is never clipped, only given more room on one side.
 class CanvasScaler : public Behaviour {
  public:
   ScaleMode uiScaleMode() const { return uiScaleMode_; }
@@ -16,6 +19,8 @@ class CanvasScaler : public Behaviour {
   void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
   float matchWidthOrHeight() const { return matchWidthOrHeight_; }
   void SetMatchWidthOrHeight(float m) { matchWidthOrHeight_ = m; }
+  bool fitReference() const { return fitReference_; }
+  void SetFitReference(bool on) { fitReference_ = on; }
   float scaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float s) { scaleFactor_ = s; }
 
@@ -27,6 +32,7 @@ class CanvasScaler : public Behaviour {
   ScaleMode uiScaleMode_ = ScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution_{750, 1334};
   float matchWidthOrHeight_ = 0;
+  bool fitReference_ = false;
   float scaleFactor_ = 1;
 };
 

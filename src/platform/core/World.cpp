@@ -369,6 +369,7 @@ void World::RunStarts() {
 }
 
 void World::SendApplicationPause(bool paused) {
+  applicationPaused_ = paused;
   for (size_t i = 0; i < behaviours_.size(); ++i)
     if (Behaviour* b = behaviours_[i]; b && b->gameObject()->activeInHierarchy())
       Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });

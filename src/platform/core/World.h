@@ -117,9 +117,11 @@ class World {
   RoutineScheduler& routines() { return routines_; }
   int behaviourCount() const;
 
-  // Called by the platform on application events.
+  // Called by the platform on application events. A paused application (in the
+  // background, or its window out of focus) keeps `applicationPaused` true until resumed.
   /// Called on behaviours of active objects, enabled or not.
   void SendApplicationPause(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
   void SendApplicationQuit();
 
   // Internal, for GameObject and Behaviour.
@@ -175,6 +177,7 @@ class World {
 
   float fixedAccumulator_ = 0;
   RoutineScheduler routines_;
+  bool applicationPaused_ = false;
 };
 
 template <class F>

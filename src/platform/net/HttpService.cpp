@@ -14,6 +14,9 @@ struct HttpTransfer {
   curl_slist* headers = nullptr;
   std::string postBody;
   size_t maxBytes = 0;
+  HttpOptions options;  // kept for the redirects
+  int redirects = 0;
+  std::string refusedRedirect;  // the target of a redirect not followed
   bool tooBig = false;
   std::string reason;  // the status line's reason phrase
   char errorText[CURL_ERROR_SIZE] = {};
@@ -105,6 +108,7 @@ void HttpService::Start(std::shared_ptr<HttpRequest> request, std::string body,
   auto t = std::make_unique<HttpTransfer>();
   t->request = std::move(request);
   t->maxBytes = options.maxBytes;
+  t->options = options;
   t->postBody = std::move(body);
   t->easy = curl_easy_init();
   CURL* e = t->easy;
@@ -117,10 +121,9 @@ void HttpService::Start(std::shared_ptr<HttpRequest> request, std::string body,
   curl_easy_setopt(e, CURLOPT_USERAGENT, "runway/" RW_APP_VERSION);
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  // A server's redirect may never point at a local file.
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed here, one hop at a time, so each target passes the request's
+  // address rules (FollowRedirect).
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (options.timeoutSeconds > 0)
@@ -157,6 +160,7 @@ void HttpService::Poll() {
       if (msg->msg != CURLMSG_DONE) continue;
       HttpTransfer* t = nullptr;
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      if (msg->data.result == CURLE_OK && FollowRedirect(*t)) continue;
       Finish(*t, msg->data.result);
       done.push_back(t->request);
     }
@@ -172,6 +176,31 @@ void HttpService::Poll() {
   for (auto& r : done) r->Complete();
 }
 
+bool HttpService::FollowRedirect(HttpTransfer& t) {
+  long status = 0;
+  char* target = nullptr;
+  char* from = nullptr;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target);
+  curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &from);
+  if (status < 300 || status > 399 || !target || !from) return false;
+  if (t.redirects >= t.options.maxRedirects || !RedirectAllowed(from, target, t.options)) {
+    t.refusedRedirect = target;
+    return false;
+  }
+  ++t.redirects;
+  const std::string next = target;  // owned by the handle until its next transfer
+  curl_multi_remove_handle(Multi(multi_), t.easy);
+  t.request->body.clear();
+  t.request->responseHeaders.clear();
+  curl_easy_setopt(t.easy, CURLOPT_URL, next.c_str());
+  // As browsers do: 303 always, and 301 or 302 after a POST, go on as a GET without the body.
+  if (status == 303 || ((status == 301 || status == 302) && t.request->method == "POST"))
+    curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+  curl_multi_add_handle(Multi(multi_), t.easy);
+  return true;
+}
+
 void HttpService::Finish(HttpTransfer& t, int result) {
   HttpRequest& r = *t.request;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
@@ -182,6 +211,10 @@ void HttpService::Finish(HttpTransfer& t, int result) {
     r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
   else if (r.status >= 400)
     r.error = "HTTP " + std::to_string(r.status) + (t.reason.empty() ? "" : " " + t.reason);
+  else if (!t.refusedRedirect.empty())
+    r.error = t.redirects >= t.options.maxRedirects
+                  ? "more than " + std::to_string(t.options.maxRedirects) + " redirects"
+                  : "redirect refused: the target address is not allowed for this request";
   if (code != CURLE_OK) r.body.clear();  // a partial reply is no reply
   curl_multi_remove_handle(Multi(multi_), t.easy);
   curl_easy_cleanup(t.easy);

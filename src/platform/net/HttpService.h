@@ -23,6 +23,9 @@ class HttpService : public WorldService {
 
  private:
   void Poll();
+  // Starts the next hop of a redirect the request's rules allow; false when the reply is
+  // final (no redirect, or one refused).
+  bool FollowRedirect(HttpTransfer& t);
   void Finish(HttpTransfer& t, int result);
 
   void* multi_ = nullptr;

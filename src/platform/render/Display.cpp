@@ -20,6 +20,7 @@ struct State {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::unique_ptr<GlBackend> backend;
+  int windowedWidth = 0, windowedHeight = 0;  // the window's size before fullscreen
 };
 State g;
 
@@ -122,6 +123,18 @@ void Display::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   g = State{};
+}
+
+void Display::ToggleFullscreen() {
+  if (!g.window || g.mode != DisplayMode::Window) return;
+  const bool full = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(g.window, &g.windowedWidth, &g.windowedHeight);
+  if (SDL_SetWindowFullscreen(g.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning(std::string("Display: cannot switch fullscreen: ") + SDL_GetError());
+  // Not every window manager (or none at all) gives the window its size back.
+  else if (full && g.windowedWidth > 0)
+    SDL_SetWindowSize(g.window, g.windowedWidth, g.windowedHeight);
+  SyncScreenSize();
 }
 
 bool Display::isOpen() { return g.open; }

@@ -20,6 +20,9 @@ class Display {
   static DisplayMode mode();
   // Shows the frame just rendered (swaps buffers).
   static void Present();
+  // Switches the window between fullscreen (the desktop's resolution) and windowed; the
+  // screen size follows. Nothing for an offscreen surface.
+  static void ToggleFullscreen();
   // The frame just rendered (before Present), rows top first.
   static ImagePixels Capture();
   /// False with a warning headless, or an error when the file cannot be written.

@@ -165,15 +165,22 @@ std::shared_ptr<Shader> Make(const char* name, std::string fragment, BlendMode b
 std::map<std::string, std::shared_ptr<Shader>> MakeBuiltins() {
   std::map<std::string, std::shared_ptr<Shader>> m;
   auto add = [&](std::shared_ptr<Shader> s) { m[s->name] = s; };
-  auto lit = Make("Lit", std::string(kLitFunctions) + kLitFragment, BlendMode::Opaque, CullMode::Back, true,
+  // The lit functions followed by a fragment body, appended in place: GCC 12 warns
+  // falsely when + moves the temporary it built from the two constants.
+  auto withLit = [](const char* fragment) {
+    std::string source = kLitFunctions;
+    source.append(fragment);
+    return source;
+  };
+  auto lit = Make("Lit", withLit(kLitFragment), BlendMode::Opaque, CullMode::Back, true,
                   kGeometryQueue);
   lit->defaultFloats["_Glossiness"] = 0.35f;
   add(lit);
-  auto faceted = Make("Lit/Faceted", std::string(kLitFunctions) + kFacetedFragment, BlendMode::Opaque,
+  auto faceted = Make("Lit/Faceted", withLit(kFacetedFragment), BlendMode::Opaque,
                        CullMode::Off, true, kGeometryQueue);
   faceted->defaultFloats["_Glossiness"] = 0.35f;
   add(faceted);
-  auto reveal = Make("Custom/Reveal", std::string(kLitFunctions) + kRevealFragment, BlendMode::Opaque,
+  auto reveal = Make("Custom/Reveal", withLit(kRevealFragment), BlendMode::Opaque,
                      CullMode::Off, true, kGeometryQueue);
   reveal->defaultFloats = {{"_Glossiness", 0.35f}, {"_ShowScale", 1000.0f}, {"_EdgeWidth", 0.06f}};
   reveal->defaultColors["_EdgeColor"] = Color(1.0f, 0.85f, 0.4f, 1.0f);

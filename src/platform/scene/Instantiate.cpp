@@ -44,7 +44,8 @@ GameObject* CopyTree(GameObject* src, Transform* parent, CloneMap& map, std::vec
   map.Add(st, go->transform());
   for (auto& c : src->components()) {
     if (c.get() == st || c->destroyPending()) continue;
-    const TypeInfo* info = c->typeInfo() ? c->typeInfo() : TypeRegistry::FindByType(typeid(*c));
+    const Component& component = *c;  // typeid of a plain reference: nothing to evaluate twice
+    const TypeInfo* info = c->typeInfo() ? c->typeInfo() : TypeRegistry::FindByType(typeid(component));
     Component* copy = info && info->create ? TypeRegistry::Create(info->name) : nullptr;
     if (!copy) {
       Log::Error("Instantiate: " + st->Path() + ": the component " + c->TypeName() +

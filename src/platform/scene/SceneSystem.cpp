@@ -134,8 +134,10 @@ void SceneSystem::Load(const PendingLoad& p) {
   }
   SceneLoader::LoadFile(p.file, &scene);
   auto listeners = loaded_;
+  // The handler is captured through its own name: clang before 16 cannot capture a
+  // structured binding.
   for (auto& [id, l] : listeners)
-    if (loaded_.count(id)) Guarded("sceneLoaded", [&] { l(scene, p.mode); });
+    if (loaded_.count(id)) Guarded("sceneLoaded", [&, &handler = l] { handler(scene, p.mode); });
 }
 
 void SceneSystem::UnloadNow(Scene& s) {
@@ -146,7 +148,7 @@ void SceneSystem::UnloadNow(Scene& s) {
   w.RemoveScene(s);
   auto listeners = unloaded_;
   for (auto& [id, l] : listeners)
-    if (unloaded_.count(id)) Guarded("sceneUnloaded", [&] { l(gone); });
+    if (unloaded_.count(id)) Guarded("sceneUnloaded", [&, &handler = l] { handler(gone); });
 }
 
 }  // namespace rw

@@ -15,6 +15,11 @@ fs::path g_writable;
 
 fs::path DefaultPackaged() {
   std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = (exe.parent_path() / RW_INSTALLED_ASSETS_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed;
+  }
   if (fs::is_directory(RW_BUILD_ASSETS_DIR, ec)) return RW_BUILD_ASSETS_DIR;
   return RW_SOURCE_ASSETS_DIR;
 }

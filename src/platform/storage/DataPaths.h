@@ -6,7 +6,8 @@ namespace rw {
 // The two data folders: the packaged read-only one (assets) and the writable one (saves).
 class DataPaths {
  public:
-  // The build's asset folder by default; `--assets` sets another.
+  // By default the installed folder beside the executable (PREFIX/share/runway/assets for
+  // PREFIX/bin/runway), else the build's asset folder; `--assets` sets another.
   static std::filesystem::path PackagedDir();
   static void SetPackagedDir(std::filesystem::path dir);
 

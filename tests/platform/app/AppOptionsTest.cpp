@@ -44,23 +44,55 @@ TEST(AppOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(d.frames, -1);
 }
 
-TEST(AppOptionsTest, BadOptionsStopWithANonZeroCodeAndHelpWithZero) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"--headless", "--offscreen"}, {"--size", "0x5"},       {"--size", "450"},        {"--size", "4x5y"},
-      {"--screenshot", "x"},         {"--screenshot", "-1:a.png"}, {"--screenshot", "10:"}, {"--frames", "-3"},
-      {"--fixed-dt", "0"},           {"--fixed-dt", "abc"},    {"--nope"},
+// Every usage error stops with the one usage code and a message a player can act on:
+// the option, what it takes, and what it got, with no machine limits spelled out.
+TEST(AppOptionsTest, EveryUsageErrorStopsWithTheUsageCodeAndAReadableMessage) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* says;
   };
-  testing::internal::CaptureStderr();
-  testing::internal::CaptureStdout();
-  for (const auto& args : bad) {
+  const Case bad[] = {
+      {{"--headless", "--offscreen"}, "--headless"},
+      {{"--size", "0x5"}, "--size: expected WxH"},
+      {{"--size", "450"}, "got \"450\""},
+      {{"--size", "4x5y"}, "--size"},
+      {{"--screenshot", "x"}, "--screenshot: expected FRAME:PNG"},
+      {{"--screenshot", "-1:a.png"}, "FRAME 0 or more"},
+      {{"--screenshot", "10:"}, "--screenshot"},
+      {{"--frames", "-3"}, "--frames: expected a whole number of frames, 0 or more; got \"-3\""},
+      {{"--frames", "1.5"}, "--frames"},
+      {{"--frames"}, "--frames"},
+      {{"--fixed-dt", "-1"}, "--fixed-dt: expected seconds per frame above 0 and at most 1"},
+      {{"--fixed-dt", "0"}, "--fixed-dt"},
+      {{"--fixed-dt", "abc"}, "got \"abc\""},
+      {{"--fixed-dt", "nan"}, "--fixed-dt"},
+      {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 4294967295"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--nope"}, "--nope"},
+  };
+  for (const Case& c : bad) {
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     AppOptions o;
-    EXPECT_GT(ParseArgs(args, o), 0) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    const int code = ParseArgs(c.args, o);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    const std::string what = std::string(c.args[0]) + " " + (c.args.size() > 1 ? c.args[1] : "");
+    EXPECT_EQ(code, AppOptions::kUsageError) << what;
+    EXPECT_NE(err.find(c.says), std::string::npos) << what << ": " << err;
+    EXPECT_NE(err.find("--help"), std::string::npos) << what;
+    EXPECT_EQ(err.find("0000000000"), std::string::npos) << what << ": " << err;
   }
+  AppOptions edge;
+  ASSERT_EQ(ParseArgs({"--fixed-dt", "1", "--frames", "0", "--seed", "4294967295"}, edge), -1);
+  EXPECT_EQ(edge.frames, 0);
+  EXPECT_EQ(*edge.seed, 4294967295u);
+
+  testing::internal::CaptureStdout();
   AppOptions h;
   EXPECT_EQ(ParseArgs({"--help"}, h), 0);
   std::string help = testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
-  for (const char* opt : {"--headless", "--offscreen", "--screenshot", "--report", "--assets"})
+  for (const char* opt : {"--headless", "--offscreen", "--screenshot", "--report", "--assets", "64 a usage error"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 

@@ -135,8 +135,11 @@ TEST_F(RunwayRunTest, SigtermEndsTheRunAndStillWritesTheReport) {
   fs::path report = dir_ / "r.json";
   fs::path data = dir_ / "data";
   RunResult r = Run({"--headless", "--report", report.string(), "--data-dir", data.string()}, false,
+                    // Once the store is open the handlers are in place (a loaded machine
+                    // may take longer than the 300 ms to get there).
                     [&, start = std::chrono::steady_clock::now()] {
-                      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+                      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300) &&
+                             fs::exists(data / "prefs.sqlite");
                     });
   EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
   nlohmann::json j = Report();
@@ -150,6 +153,30 @@ TEST_F(RunwayRunTest, WindowModeWithoutADisplayPointsToOffscreen) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.err;
   EXPECT_EQ(Report()["endedBy"], "no display");
+}
+
+// A run that could not write what it was asked to write says so in its exit code.
+TEST_F(RunwayRunTest, AScreenshotOrReportThatCannotBeWrittenFailsTheRun) {
+  std::ofstream(dir_ / "plain-file") << "x";
+  const std::string unwritable = (dir_ / "plain-file" / "x").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"screenshot into a file", {"--offscreen", "--screenshot", "2:" + unwritable + ".png"}},
+      {"screenshot after the last frame", {"--offscreen", "--screenshot", "50:" + (dir_ / "late.png").string()}},
+      {"report into a file", {"--headless", "--report", unwritable + ".json"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--fixed-dt", "0.02", "--frames", "5", "--data-dir", DataDir()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.err;
+  }
+  RunResult ok = Run({"--offscreen", "--fixed-dt", "0.02", "--frames", "5", "--data-dir", DataDir(), "--screenshot",
+                      "2:" + (dir_ / "ok.png").string()});
+  EXPECT_EQ(ok.exitCode, 0) << ok.err;
+  EXPECT_TRUE(fs::exists(dir_ / "ok.png"));
 }
 
 // A real window on a virtual X display, where xvfb-run is installed (scripts/deps has it).

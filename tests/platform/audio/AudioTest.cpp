@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/app/BackgroundPause.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -126,6 +127,45 @@ TEST_F(AudioTest, PlayingEndsAfterTheClipLengthOverPitchInUnscaledTime) {
     EXPECT_EQ(FramesUntilSilent(s, 0.05f), c.frames) << "pitch " << c.pitch << " time scale " << c.timeScale;
     EXPECT_EQ(AudioSystem::Current().playingCount(), 0);
   }
+  Time::SetTimeScale(1);
+}
+
+class PauseProbe : public Behaviour {
+ public:
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+  std::vector<bool> calls;
+};
+
+// A window out of focus is a phone app in the background: game time stops, sound holds
+// where it is, and both go on from there when the player comes back.
+TEST_F(AudioTest, AWindowOutOfFocusPausesTimeAndSoundUntilItReturns) {
+  auto* probe = world().CreateGameObject("probe")->AddComponent<PauseProbe>();
+  auto* s = Source(Resources::Load<AudioClip>("Sounds/beep"));
+  s->Play();
+  Time::SetTimeScale(0.5f);  // the game's own choice, kept across the pause
+  BackgroundPause pause;
+  pause.SetFocused(true);
+  Step(2, 0.05f);
+  EXPECT_TRUE(probe->calls.empty()) << "focus that does not change does nothing";
+  const float heard = s->time();
+  EXPECT_GT(heard, 0);
+
+  pause.SetFocused(false);
+  pause.SetFocused(false);
+  Step(30, 0.05f);  // longer than the clip
+  EXPECT_TRUE(pause.paused());
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(Time::deltaTime(), 0);
+  EXPECT_EQ(probe->calls, std::vector<bool>{true});
+  EXPECT_TRUE(s->isPlaying()) << "the clip waits instead of running out";
+  EXPECT_FLOAT_EQ(s->time(), heard);
+
+  pause.SetFocused(true);
+  EXPECT_EQ(Time::timeScale(), 0.5f);
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+  Step(1, 0.05f);
+  EXPECT_GT(s->time(), heard);
+  EXPECT_EQ(FramesUntilSilent(s, 0.05f), 7) << "the rest of the clip: 10 frames in all";
   Time::SetTimeScale(1);
 }
 

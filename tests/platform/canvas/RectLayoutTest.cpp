@@ -48,22 +48,29 @@ TEST_F(RectLayout, ScalerMatchesWidthHeightOrABlendOfThem) {
   struct Case {
     int w, h;
     float match, scale;
+    bool fit = false;
   } cases[] = {
       {750, 1334, 0, 1},          // the reference itself
       {450, 800, 0, 0.6f},        // width match: 450 / 750
       {450, 800, 1, 800 / 1334.0f},
       {1125, 2436, 0.5f, std::sqrt(1.5f * 2436 / 1334.0f)},  // geometric blend
+      // Fitting the reference: the side that keeps all of it on screen.
+      {1080, 2340, 0, 1080 / 750.0f, true},
+      {800, 450, 0, 450 / 1334.0f, true},
+      {1280, 720, 0, 720 / 1334.0f, true},
   };
   Canvas* canvas = MakeCanvas();
   auto* scaler = canvas->GetComponent<CanvasScaler>();
   for (auto c : cases) {
     Screen::SetSize(c.w, c.h);
     scaler->SetMatchWidthOrHeight(c.match);
+    scaler->SetFitReference(c.fit);
     Step();
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
     Rect r = canvas->GetComponent<RectTransform>()->rect();
     EXPECT_NEAR(r.width, c.w / c.scale, 1e-2f);
     EXPECT_NEAR(r.height, c.h / c.scale, 1e-2f);
+    if (c.fit) EXPECT_TRUE(r.width >= 750 - 1e-2f && r.height >= 1334 - 1e-2f) << c.w << "x" << c.h;
     // The overlay canvas's world space is screen pixels: its centre is the screen's.
     EXPECT_NEAR(canvas->transform()->position().x, c.w * 0.5f, 1e-3f);
     EXPECT_NEAR(canvas->transform()->lossyScale().x, c.scale, 1e-4f);

@@ -64,7 +64,7 @@ TEST_F(HttpTest, GetAndPostCarryHeadersAndBodies) {
   EXPECT_EQ(get->progress(), 1.0f);
 
   std::string body = R"({"appid":"x","data":"U99XP0VH+yQKYtZR1GP+tg=="})";
-  body += std::string(2 * 1024 * 1024, '\0') + "end";  // large and binary
+  body.append(2 * 1024 * 1024, '\0').append("end");  // large and binary
   auto post = Http::Post(server_.url("/echo"), body, {.headers = {{"Content-Type", "application/json"}}});
   ASSERT_GT(RunUntilDone(post), 0);
   EXPECT_TRUE(post->ok()) << post->error;
@@ -106,6 +106,64 @@ TEST_F(HttpTest, RedirectsWithinHttpAreFollowed) {
   EXPECT_EQ(r->status, 200);
   EXPECT_EQ(r->body, "hello");
   EXPECT_EQ(r->responseHeaders.count("location"), 0u) << "only the final reply's headers";
+}
+
+// A redirect goes on only where the request's own rules would let it start: nothing it
+// carries (here an access key in the query) reaches an address they refuse.
+TEST_F(HttpTest, RedirectsAreFollowedOnlyToAddressesTheRequestAllows) {
+  LocalServer outsider("", "", "127.0.0.2");
+  auto redirectTo = [&](const std::string& target, int status = 302) {
+    return server_.url("/redirect?status=" + std::to_string(status) +
+                       "&to=" + httplib::detail::encode_query_param(target));
+  };
+  const std::string home = server_.url("/");
+  HttpOptions onlyHome{.redirectAllowed = [&](std::string_view url) { return url.starts_with(home); }};
+
+  auto refused = Http::Get(redirectTo(outsider.url("/hello?ak=secret")), onlyHome);
+  ASSERT_GT(RunUntilDone(refused), 0);
+  EXPECT_FALSE(refused->ok());
+  EXPECT_EQ(refused->status, 302);
+  EXPECT_NE(refused->error.find("redirect refused"), std::string::npos) << refused->error;
+  EXPECT_EQ(refused->error.find("secret"), std::string::npos) << "the target may carry a key";
+  EXPECT_EQ(outsider.requestCount(), 0);
+
+  auto followed = Http::Get(redirectTo(server_.url("/hello")), onlyHome);
+  ASSERT_GT(RunUntilDone(followed), 0);
+  EXPECT_TRUE(followed->ok()) << followed->error;
+  EXPECT_EQ(followed->body, "hello");
+
+  // 307 keeps the method and the body; 303 goes on as a GET.
+  auto kept = Http::Post(redirectTo(server_.url("/echo"), 307), "payload", onlyHome);
+  ASSERT_GT(RunUntilDone(kept), 0);
+  EXPECT_EQ(kept->body, "payload") << kept->error;
+  auto asGet = Http::Post(redirectTo(server_.url("/hello"), 303), "payload", onlyHome);
+  ASSERT_GT(RunUntilDone(asGet), 0);
+  EXPECT_EQ(asGet->body, "hello") << asGet->error;
+
+  auto loop = Http::Get(redirectTo(server_.url("/to-hello")), {.redirectAllowed = onlyHome.redirectAllowed,
+                                                                .maxRedirects = 1});
+  ASSERT_GT(RunUntilDone(loop), 0);
+  EXPECT_NE(loop->error.find("more than 1 redirects"), std::string::npos) << loop->error;
+}
+
+TEST(HttpRedirectRuleTest, NeverLeavesTlsOrTheWebAndAsksTheRequestsRule) {
+  const HttpOptions any;
+  const HttpOptions tlsOnly{.redirectAllowed = [](std::string_view url) { return url.starts_with("https://"); }};
+  struct Case {
+    const char *from, *to;
+    const HttpOptions& options;
+    bool allowed;
+  } cases[] = {
+      {"https://a.example/x", "http://a.example/x", any, false},
+      {"HTTPS://a.example/x", "HTTP://127.0.0.1/x", any, false},
+      {"https://a.example/x", "https://b.example/x", any, true},
+      {"http://127.0.0.1/x", "https://a.example/x", any, true},
+      {"http://127.0.0.1/x", "http://a.example/x", any, true},
+      {"http://127.0.0.1/x", "http://a.example/x", tlsOnly, false},
+      {"http://127.0.0.1/x", "file:///etc/passwd", any, false},
+      {"http://127.0.0.1/x", "ftp://a.example/", any, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RedirectAllowed(c.from, c.to, c.options), c.allowed) << c.from << " -> " << c.to;
 }
 
 TEST_F(HttpTest, AReplyThatNeverComesTimesOutWhileFramesGoOn) {

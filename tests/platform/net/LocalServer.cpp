@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-LocalServer::LocalServer(const std::string& certFile, const std::string& keyFile) {
+LocalServer::LocalServer(const std::string& certFile, const std::string& keyFile, const std::string& host)
+    : host_(host) {
   tls_ = !certFile.empty();
   if (tls_)
     server_ = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
@@ -64,8 +65,14 @@ LocalServer::LocalServer(const std::string& certFile, const std::string& keyFile
     res.set_redirect("file:///etc/passwd");
   });
   s.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+  auto redirect = [](const httplib::Request& req, httplib::Response& res) {
+    const std::string status = req.get_param_value("status");
+    res.set_redirect(req.get_param_value("to"), status.empty() ? 302 : std::stoi(status));
+  };
+  s.Get("/redirect", redirect);
+  s.Post("/redirect", redirect);
 
-  port_ = s.bind_to_any_port("127.0.0.1");
+  port_ = s.bind_to_any_port(host_);
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -81,7 +88,7 @@ LocalServer::~LocalServer() {
 }
 
 std::string LocalServer::url(const std::string& path) const {
-  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
+  return (tls_ ? "https://" : "http://") + host_ + ":" + std::to_string(port_) + path;
 }
 
 void LocalServer::Release() {

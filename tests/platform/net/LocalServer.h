@@ -8,11 +8,13 @@
 #include <thread>
 
 // A real HTTP(S) server on 127.0.0.1 for the client tests, on its own thread.
-// "/hold" answers only once Release() is called, "/never" only when the server stops.
+// "/hold" answers only once Release() is called, "/never" only when the server stops,
+// "/redirect?to=URL&status=N" redirects to URL with status N (302 when absent).
 class LocalServer {
  public:
-  // With cert and key files it speaks HTTPS.
-  explicit LocalServer(const std::string& certFile = "", const std::string& keyFile = "");
+  // With cert and key files it speaks HTTPS. `host` is a loopback address to listen on.
+  explicit LocalServer(const std::string& certFile = "", const std::string& keyFile = "",
+                       const std::string& host = "127.0.0.1");
   ~LocalServer();
 
   std::string url(const std::string& path) const;
@@ -25,6 +27,7 @@ class LocalServer {
  private:
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  std::string host_;
   int port_ = 0;
   bool tls_ = false;
   std::mutex mutex_;
