@@ -412,9 +412,8 @@ TEST_F(StarPlay, TheWinPaysTheMultiplierOfHerCharmAtTheWin) {
     for (int v : c.changes) Star()->UpdateCharm(v);
     HoldToWalk();
     ASSERT_TRUE(StepUntil([&] { return manager_->IsComplete(); }, 1500));
-    const auto& record = RunReport::Get().Level(RunReport::Get().levelCount() - 1);
-    EXPECT_EQ(record["outcome"], "won");
-    EXPECT_EQ(record["multiplier"], c.multiplier);
+    EXPECT_EQ(manager_->outcome, LevelManager::Outcome::Won);
+    EXPECT_EQ(manager_->paidMultiplier, c.multiplier);
     EXPECT_EQ(Star()->CharmRate, c.multiplier);
     Script({{0, 0, "up", 225, 300}});
     Step(2);
