@@ -211,13 +211,13 @@ TEST_F(AnimationBadInputTest, ClipOrControllerWithASyntaxErrorIsOneLineNamingThe
   std::string clip = Write("broken.anim.json", R"({"loop": true, "curves": [ )");
   EXPECT_EQ(AnimationClip::LoadFile(clip, "broken"), nullptr);
   ASSERT_EQ(log().Count(LogLevel::Error), 1);
-  EXPECT_TRUE(log().Contains("broken.anim.json: parse error at line 1"));
+  EXPECT_TRUE(log().Contains("broken.anim.json: not valid JSON: parse error at line 1"));
   log().Clear();
 
   std::string ctl = Write("broken.controller.json", "{\"defaultState\": \"idle\",\n \"states\": [{\"name\": }]}");
   EXPECT_EQ(AnimatorController::LoadFile(ctl, nullptr), nullptr);
   ASSERT_EQ(log().Count(LogLevel::Error), 1);
-  EXPECT_TRUE(log().Contains("broken.controller.json: parse error at line 2"));
+  EXPECT_TRUE(log().Contains("broken.controller.json: not valid JSON: parse error at line 2"));
   // An animator without a controller plays nothing and the frame goes on.
   Animator* a = Rig("x", nullptr);
   Step(2);
