@@ -110,8 +110,8 @@ int Build(const std::string& src, const std::string& out) {
   }
   std::error_code ec;
   if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
-  if (!FileHelper::WriteAll(out, *bytes)) {
-    std::cerr << out << ": cannot be written\n";
+  if (!FileHelper::WriteAll(out, *bytes, error)) {
+    std::cerr << out << ": cannot be written (" << error << ")\n";
     return 1;
   }
   return 0;
