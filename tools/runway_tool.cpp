@@ -94,6 +94,15 @@ bool CheckLayout(const std::string& table, const std::string& text, const std::s
   return ok;
 }
 
+// The key field of a known table; empty for another source.
+std::string KeyField(const std::string& table) {
+  for (auto [name, key] : {std::pair{BasicConfigItem::kTableName, BasicConfigItem::kKeyField},
+                           std::pair{LanguageItem::kTableName, LanguageItem::kKeyField},
+                           std::pair{MusicDataItem::kTableName, MusicDataItem::kKeyField}})
+    if (table == name) return key;
+  return "";
+}
+
 int Build(const std::string& src, const std::string& out) {
   auto text = FileHelper::ReadAll(src);
   if (!text) {
@@ -103,7 +112,7 @@ int Build(const std::string& src, const std::string& out) {
   std::string table = std::filesystem::path(src).stem().string();
   if (!CheckLayout(table, *text, src)) return 1;
   std::string error;
-  auto bytes = TableSource::Compile(*text, src, table, error);
+  auto bytes = TableSource::Compile(*text, src, table, KeyField(table), error);
   if (!bytes) {
     std::cerr << error << "\n";
     return 1;
