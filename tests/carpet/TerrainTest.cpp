@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <random>
 
 #include "carpet/BlockSimplification.h"
 #include "carpet/NewDestructibleTerrain.h"
@@ -338,6 +340,34 @@ TEST_F(Terrain, SimplificationKeepsBorderPointsAndDropsNearlyStraightOnes) {
   EXPECT_EQ(BlockSimplification::SideMask({0, 0}), 1 | 4);
   EXPECT_EQ(BlockSimplification::SideMask({S, S}), 2 | 8);
   EXPECT_EQ(BlockSimplification::SideMask({50000, 50000}), 0);
+}
+
+// With simplification on and a cutter smaller than a block, the simplified outline must
+// stay a simple ring: the face then covers exactly what the outline claims, with no
+// patch left out by the triangulator.
+TEST_F(Terrain, SimplifiedOutlinesStaySimpleUnderManySmallCuts) {
+  for (float epsilonPercent : {0.0f, 2.0f, 5.0f, 10.0f}) {
+    SCOPED_TRACE(epsilonPercent);
+    NewDestructibleTerrain* t = MakeSlab(6, 6, 1, epsilonPercent);
+    PlayerRuntimeCircleClipper* c = MakeClipper(0.35f, 12);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(0.2f, 5.8f), step(-0.6f, 0.6f);
+    Vector2 at(pos(rng), pos(rng));
+    for (int i = 0; i < 400; ++i) {
+      Vector2 next(std::clamp(at.x + step(rng), 0.1f, 5.9f), std::clamp(at.y + step(rng), 0.1f, 5.9f));
+      Capsule(c, at, next);
+      Cut(t, c);
+      at = next;
+    }
+    EXPECT_EQ(log().Count(LogLevel::Error), 0) << (log().entries().empty() ? "" : log().entries()[0].text);
+    for (int x = 0; x < 6; ++x)
+      for (int y = 0; y < 6; ++y) {
+        DestructibleBlock* b = Block(t, x, y);
+        EXPECT_NEAR(FaceArea(*b->mesh), AreaOf(b->Polygons()), 1e-4) << x << "," << y;
+      }
+    log().Clear();
+    world().DestroyNow(parent);
+  }
 }
 
 TEST_F(Terrain, BadInputIsReportedAndCutsNothing) {
