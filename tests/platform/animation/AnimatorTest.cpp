@@ -223,6 +223,16 @@ TEST_F(AnimationBadInputTest, ClipOrControllerWithASyntaxErrorIsOneLineNamingThe
   Step(2);
   EXPECT_EQ(a->currentStateName(), "");
   EXPECT_EQ(log().Count(LogLevel::Error), 1);
+
+  // A number beyond a double is a parse error like any other, in a clip or a controller.
+  log().Clear();
+  EXPECT_EQ(AnimationClip::LoadFile(Write("huge.anim.json", R"({"length": 1e999})"), "huge"), nullptr);
+  EXPECT_EQ(AnimatorController::LoadFile(
+                Write("huge.controller.json", R"({"parameters": [{"name": "walk", "default": -1e999}]})"), nullptr),
+            nullptr);
+  EXPECT_EQ(log().Count(LogLevel::Error), 2);
+  EXPECT_EQ(log().Count(LogLevel::Error, "huge.anim.json: not valid JSON: number overflow"), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error, "huge.controller.json: not valid JSON: number overflow"), 1);
 }
 
 TEST_F(AnimationBadInputTest, BadEntriesAreLoggedOnceEachAndTheRestStillPlays) {
