@@ -1,7 +1,9 @@
 #include "data/GameData.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "analytics/GameClock.h"
 #include "data/ConfigClass.h"
@@ -52,6 +54,10 @@ DateRecord ReadRecord(const std::string& key) {
   for (size_t i = 0; i < 4 && i < parts.size(); ++i) *fields[i] = NumberParse::Int32(parts[i]).value_or(0);
   return r;
 }
+
+// The count after n. Stored counts come from the save file: at the top of the range the
+// count stays there rather than wrapping (which is undefined for a signed int).
+int Next(int n) { return n == INT32_MAX ? n : n + 1; }
 
 void WriteToday(const std::string& key, int count) {
   GameClock::Date t = GameClock::LocalToday();
@@ -122,7 +128,7 @@ void GameData::SetRegistTime() {
 void GameData::SetActiveDay() {
   if (!Prefs::HasKey(kActiveDays)) WriteToday(kActiveDays, 0);
   DateRecord r = ReadRecord(kActiveDays);
-  int count = r.IsToday() ? r.count : r.count + 1;
+  int count = r.IsToday() ? r.count : Next(r.count);
   WriteToday(kActiveDays, count);
 }
 
@@ -203,7 +209,7 @@ void GameData::UpdateCoin(const BigInteger& amount) {
 }
 
 void GameData::UpgradeLevel() {
-  ++level;
+  level = Next(level);
   Prefs::SetInt(kLevel, level);
 }
 
@@ -227,7 +233,7 @@ int GameData::GetActiveDay() {
 
 void GameData::SetTodayCount() {
   DateRecord r = ReadRecord(kTodayCount);
-  WriteToday(kTodayCount, r.IsToday() ? r.count + 1 : 1);
+  WriteToday(kTodayCount, r.IsToday() ? Next(r.count) : 1);
 }
 
 int GameData::GetTodayCount() {
@@ -237,8 +243,10 @@ int GameData::GetTodayCount() {
 
 int GameData::Days() {
   double elapsed = UnixSecondsExact() - static_cast<double>(GetRegistTime());
-  int days = static_cast<int>(std::ceil(elapsed / 86400.0));
-  return days < 0 ? 1 : days;
+  // The stored first-start time may be any 64-bit number: held to the int range in
+  // floating point before the conversion.
+  double days = std::ceil(elapsed / 86400.0);
+  return days < 0 ? 1 : static_cast<int>(std::min(days, double(INT32_MAX)));
 }
 
 std::string GameData::GetCompleteData() {
@@ -252,7 +260,7 @@ std::string GameData::GetLevelData() {
 
 void GameData::AddFailedCount() {
   auto r = ReadFailed();
-  int count = r && r->level == level ? r->count + 1 : 1;
+  int count = r && r->level == level ? Next(r->count) : 1;
   Prefs::SetString(kFailedCount, std::to_string(level) + "#" + std::to_string(count));
 }
 
@@ -303,9 +311,9 @@ int GameData::CheckedToday(bool /*isdouble*/) {
   if (!r.present) {
     WriteToday(key_checkindata, 1);
   } else if (!r.IsToday()) {
-    WriteToday(key_checkindata, r.count + 1);
+    WriteToday(key_checkindata, Next(r.count));
     RaiseEvent(Events::Event_Check_Complete);
-    result = AddReward(r.count + 1, false);
+    result = AddReward(Next(r.count), false);
   }
   VibrationManager::Vibrate(100);
   return result;
@@ -318,10 +326,10 @@ int GameData::CheckedNextDay() {
     return 1;
   }
   WriteToday(key_checkednext, 1);
-  WriteToday(key_checkindata, r.count + 1);
+  WriteToday(key_checkindata, Next(r.count));
   RaiseEvent(Events::Event_Check_Complete);
   VibrationManager::Vibrate(100);
-  return AddReward(r.count + 1, false);
+  return AddReward(Next(r.count), false);
 }
 
 bool GameData::HasCheckedNext() {
