@@ -1,3 +1,7 @@
+// RingGeometry: exact tests and ear clipping on integer rings (the blocks' outlines).
+// Orientation is decided in 128-bit integer arithmetic, so thin slivers and nearly
+// straight corners, which single-precision tests get wrong, are handled like any other.
+// Depends on: Clipper's point types. Does not: join holes to rings (PolygonHoles does).
 #pragma once
 #include <vector>
 
