@@ -1,9 +1,9 @@
 #include "toolkit/FileHelper.h"
 
-#include "platform/storage/AtomicFile.h"
-
 #include <fstream>
 #include <sstream>
+
+#include "platform/storage/AtomicFile.h"
 
 std::optional<std::string> FileHelper::ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,5 @@
 #include "platform/app/RunReport.h"
 
-#include <fstream>
-
 #include "platform/log/Log.h"
 #include "platform/storage/AtomicFile.h"
 
