@@ -88,7 +88,7 @@ std::optional<FailedRecord> ReadFailed() {
     n = NumberParse::Int32(parts[1]);
   }
   if (!l || !n) {
-    rw::Log::Error(std::string("GameData: stored \"") + kFailedCount + "\" is not a failure record: \"" +
+    rw::Log::Error("GameData: stored \"" + std::string(kFailedCount) + "\" is not a failure record: \"" +
                    text + "\"");
     return std::nullopt;
   }
@@ -197,7 +197,7 @@ const BigInteger& GameData::CoinCount() {
   if (auto v = ParseBigInteger(text))
     coinCount = *v;
   else
-    rw::Log::Error(std::string("GameData: stored \"") + kCoin + "\" is not a whole number: \"" + text +
+    rw::Log::Error("GameData: stored \"" + std::string(kCoin) + "\" is not a whole number: \"" + text +
                    "\"; keeping " + ToDecimalString(coinCount));
   return coinCount;
 }
@@ -220,7 +220,7 @@ int64_t GameData::GetRegistTime() {
   std::string text = Prefs::GetString(kRegistTime);
   auto v = NumberParse::Int64(text);
   if (!v) {
-    rw::Log::Error(std::string("GameData: stored \"") + kRegistTime + "\" is not a time: \"" + text + "\"");
+    rw::Log::Error("GameData: stored \"" + std::string(kRegistTime) + "\" is not a time: \"" + text + "\"");
     return 0;
   }
   return *v;

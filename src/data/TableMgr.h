@@ -16,7 +16,7 @@ class TableMgr {
 
   static void InitData(std::span<const uint8_t> bytes) {
     data = Table::Create(bytes, true);
-    if (!data) rw::Log::Error(std::string("Cannot load data from table:\t") + Table::Row::element_type::kTableName);
+    if (!data) rw::Log::Error("Cannot load data from table:\t" + std::string(Table::Row::element_type::kTableName));
   }
 
   // Blanks around the id are ignored; blanks inside it are not.
@@ -24,7 +24,7 @@ class TableMgr {
     std::string key(StringHelper::Trim(id));
     if (!data) {
       // Logged like a miss: a table that never loaded holds no row.
-      rw::Log::Error(std::string("fail to get data from ") + Table::Row::element_type::kTableName +
+      rw::Log::Error("fail to get data from " + std::string(Table::Row::element_type::kTableName) +
                      " , the key = " + key + "!!");
       return nullptr;
     }
