@@ -102,6 +102,15 @@ bool CheckLayout(const std::string& table, const std::string& text, const std::s
   return ok;
 }
 
+// The key field of a known table; empty for another source.
+std::string KeyField(const std::string& table) {
+  for (auto [name, key] : {std::pair{BasicConfigItem::kTableName, BasicConfigItem::kKeyField},
+                           std::pair{LanguageItem::kTableName, LanguageItem::kKeyField},
+                           std::pair{MusicDataItem::kTableName, MusicDataItem::kKeyField}})
+    if (table == name) return key;
+  return "";
+}
+
 int Build(const std::string& src, const std::string& out) {
   auto text = FileHelper::ReadAll(src);
   if (!text) {
@@ -111,15 +120,15 @@ int Build(const std::string& src, const std::string& out) {
   std::string table = std::filesystem::path(src).stem().string();
   if (!CheckLayout(table, *text, src)) return 1;
   std::string error;
-  auto bytes = TableSource::Compile(*text, src, table, error);
+  auto bytes = TableSource::Compile(*text, src, table, KeyField(table), error);
   if (!bytes) {
     std::cerr << error << "\n";
     return 1;
   }
   std::error_code ec;
   if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
-  if (!FileHelper::WriteAll(out, *bytes)) {
-    std::cerr << out << ": cannot be written\n";
+  if (!FileHelper::WriteAll(out, *bytes, error)) {
+    std::cerr << out << ": cannot be written (" << error << ")\n";
     return 1;
   }
   return 0;

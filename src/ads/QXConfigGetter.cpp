@@ -8,6 +8,7 @@
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/net/Http.h"
+#include "platform/serialize/JsonText.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/storage/Prefs.h"
 #include "toolkit/GameSettings.h"
@@ -29,20 +30,12 @@ std::string TextOf(const json& v) { return v.is_string() ? v.get<std::string>() 
 // once per level, and a reply well under the size cap could exhaust the stack.
 constexpr int kMaxReplyDepth = 64;
 
-// The parsed reply; discarded when it is not JSON or nested too deeply.
-json ParseReply(const std::string& text) {
-  bool tooDeep = false;
-  auto keep = [&](int depth, json::parse_event_t, json&) {
-    if (depth > kMaxReplyDepth) tooDeep = true;
-    return !tooDeep;  // nothing more is built once the reply is refused
-  };
-  json j = json::parse(text, keep, false);
-  return tooDeep ? json(json::value_t::discarded) : j;
-}
-
-std::string Unreadable(const std::string& what, const std::string& text) {
-  return "QXConfigGetter: " + what + " is not valid JSON or is nested too deeply (" + std::to_string(text.size()) +
-         " bytes)";
+// The parsed reply, or none with one warning. `what` names the reply; the text is only
+// described by its size, since it carries the ads keys.
+std::optional<json> ParseReply(const std::string& what, const std::string& text, std::string_view consequence = {}) {
+  return JsonText::Parse(text, "QXConfigGetter: " + what + " (" + std::to_string(text.size()) + " bytes)",
+                         {.quoteText = false, .maxDepth = kMaxReplyDepth, .level = LogLevel::Warning,
+                          .consequence = consequence});
 }
 
 // The "data" object of a reply, if any, replaces `dic`.
@@ -55,26 +48,19 @@ bool TakeData(const json& reply, json& dic) {
 bool CachedValue(const char* key, std::string& data, json& dic) {
   if (!Prefs::HasKey(key)) return false;
   data = Prefs::GetString(key, "");
-  json reply = ParseReply(data);
-  if (reply.is_discarded()) {
-    Log::Warning(Unreadable("the cached ads configuration", data));
-    return false;
-  }
-  return TakeData(reply, dic);
+  auto reply = ParseReply("the cached ads configuration", data);
+  return reply && TakeData(*reply, dic);
 }
 
 // A fetched reply is stored, unless it is unreadable: that must not replace a good
 // cached reply.
 void TakeReply(bool ok, const std::string& text, const char* key, std::string& data, json& dic) {
   if (!ok) return;
-  json reply = ParseReply(text);
-  if (reply.is_discarded()) {
-    Log::Warning(Unreadable(std::string("the reply for ") + key, text) + "; the cached one is kept");
-    return;
-  }
+  auto reply = ParseReply(std::string("the reply for ") + key, text, "; the cached one is kept");
+  if (!reply) return;
   data = text;
   Prefs::SetString(key, text);
-  TakeData(reply, dic);
+  TakeData(*reply, dic);
 }
 
 // The server address followed by `path`; empty when no usable server is configured.

@@ -3,6 +3,8 @@
 #include "analytics/OutsideRequest.h"
 #include "platform/log/Log.h"
 #include "platform/net/Http.h"
+#include "platform/serialize/JsonText.h"
+#include "platform/serialize/TypeRegistry.h"
 #include "shell/IEnumeratorTool.h"
 #include "toolkit/GameSettings.h"
 #include "toolkit/NumberParse.h"
@@ -18,7 +20,7 @@ std::string Text(const json& o, const char* key) {
 int Int(const json& o, const char* key) {
   auto it = o.find(key);
   if (it == o.end()) return 0;
-  if (it->is_number_integer()) return it->get<int>();
+  if (it->is_number_integer()) return detail::NumberFits<int>(*it) ? it->get<int>() : 0;
   if (it->is_string()) return NumberParse::Int32(it->get<std::string>()).value_or(0);
   return 0;
 }
@@ -66,9 +68,13 @@ Routine LocalCityGet::Request() {
 }
 
 std::optional<LocalCityGet::ResponseBody> LocalCityGet::Decode(const std::string& text) {
-  json j = json::parse(text, nullptr, false);
+  // The reply is only described by its size: it may carry the player's address.
+  const std::string what = "LocalCityGet: the location reply (" + std::to_string(text.size()) + " bytes)";
+  auto parsed = JsonText::Parse(text, what, {.quoteText = false, .level = LogLevel::Warning});
+  if (!parsed) return std::nullopt;
+  const json j = *std::move(parsed);
   if (!j.is_object()) {
-    Log::Warning("LocalCityGet: the location reply is not a JSON object (" + std::to_string(text.size()) + " bytes)");
+    Log::Warning(what + " is not a JSON object");
     return std::nullopt;
   }
   ResponseBody body;

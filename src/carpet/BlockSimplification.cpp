@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "carpet/RingGeometry.h"
+
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 
@@ -52,9 +54,14 @@ int BlockSimplification::SideMask(const IntPoint& p) {
 }
 
 Path BlockSimplification::Simplify(const Path& polygon, std::vector<Path>& edges) {
+  Path out = SimplifyRing(polygon);
+  AppendExposedChains(out, edges);
+  return out;
+}
+
+Path BlockSimplification::SimplifyRing(const Path& polygon) {
   const size_t n = polygon.size();
   Path out;
-  if (n == 0) return out;
   if (epsilon > 0 && n > 2) {
     // Points near the bounds are fixed; each run between fixed points is simplified alone.
     std::vector<char> keep(n, 0);
@@ -69,12 +76,16 @@ Path BlockSimplification::Simplify(const Path& polygon, std::vector<Path>& edges
       }
     for (size_t i = 0; i < n; ++i)
       if (keep[i]) out.push_back(polygon[i]);
+    if (out.size() < n && RingGeometry::CrossesItself(out)) out = polygon;
   } else {
     out = polygon;
   }
+  return out;
+}
 
+void BlockSimplification::AppendExposedChains(const Path& out, std::vector<Path>& edges) {
   const size_t m = out.size();
-  if (m < 2) return out;
+  if (m < 2) return;
   std::vector<int> masks(m);
   for (size_t i = 0; i < m; ++i) masks[i] = SideMask(out[i]);
   auto onBorder = [&](size_t i) { return (masks[i] & masks[(i + 1) % m]) != 0; };
@@ -89,7 +100,7 @@ Path BlockSimplification::Simplify(const Path& polygon, std::vector<Path>& edges
     Path ring = out;
     ring.push_back(out[0]);
     edges.push_back(std::move(ring));
-    return out;
+    return;
   }
   // Walk the ring from the end of a border segment until it comes back to it.
   Path chain;
@@ -101,5 +112,4 @@ Path BlockSimplification::Simplify(const Path& polygon, std::vector<Path>& edges
       chain.clear();
     }
   }
-  return out;
 }

@@ -10,6 +10,8 @@ using namespace rw;
 
 namespace {
 constexpr float kDeg2Rad = 0.017453292f;
+// More points than a carpet mesh could use; a finer request is refused.
+constexpr size_t kMaxSpiralPoints = 1000000;
 }  // namespace
 
 float CurvesTools::GetArchimeLength(float a, float angle) {
@@ -32,12 +34,23 @@ std::vector<Vector3> CurvesTools::GetArchimedesPoint(float b, float minlength, i
     raw.emplace_back(b * t * std::cos(theta), b * t * std::sin(theta), 0.0f);
   }
   const int n = static_cast<int>(raw.size());
+  // The polyline is no longer than the spiral, and each of its vertices can add one short
+  // step: the count is bounded by that. A spacing below the float resolution of the
+  // coordinates, where a step no longer moves the point, would otherwise loop for ever.
+  const double bound = std::fabs(double(GetArchimeLength(b, total))) / minlength + n + 1;
+  if (!(bound <= double(kMaxSpiralPoints))) {
+    Log::Error("CurvesTools.GetArchimedesPoint: a spacing of " + std::to_string(minlength) + " along " +
+               std::to_string(totalAngle) + " degrees of the spiral r = " + std::to_string(b) +
+               " x angle would make more than " + std::to_string(kMaxSpiralPoints) + " points; none made");
+    return result;
+  }
+  const size_t maxPoints = static_cast<size_t>(bound);
   Vector3 cur = raw[0];
   result.push_back(cur);
   Vector3 dir = (raw[1] - raw[0]).normalized();
   int u = 1;
   while (true) {
-    while (Vector3::Dot(raw[u] - cur, dir) >= minlength) {
+    while (result.size() < maxPoints && Vector3::Dot(raw[u] - cur, dir) >= minlength) {
       cur += dir * minlength;
       result.push_back(cur);
     }

@@ -9,7 +9,8 @@ class CurvesTools {
   // Arc length of r = a·θ from θ = 0 to `angle` (radians).
   static float GetArchimeLength(float a, float angle);
   // Points on r = b·θ in the x-y plane, `minlength` apart along the curve, from the outer
-  // end inwards. Empty (and logged) when totalAngle < 10 or minlength <= 0.
+  // end inwards. Empty (and logged) when totalAngle < 10, minlength <= 0, or the spacing
+  // would make more than a million points (also when it is below the float resolution).
   static std::vector<rw::Vector3> GetArchimedesPoint(float b, float minlength, int totalAngle);
 
   // Triangle index triples of a clockwise (x-y) polygon. Stops, logs and returns the

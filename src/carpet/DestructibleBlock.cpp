@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "carpet/BlockSimplification.h"
-#include "carpet/CurvesTools.h"
 #include "carpet/IClip.h"
 #include "carpet/PolygonHoles.h"
+#include "carpet/RingGeometry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -41,12 +42,31 @@ void DestructibleBlock::SetMaterial(std::shared_ptr<Material> material) {
 
 void DestructibleBlock::UpdateGeometryWithMoreVertices(const Paths& shape, float width, float height,
                                                        float depth) {
-  std::vector<Path> edges;
+  // Each outline is simplified alone. Where a simplified outline would cross another
+  // one, both are kept as Clipper gave them (which never cross), so the face covers
+  // exactly what the outlines and colliders claim.
+  std::vector<const Path*> originals;
   polygons.clear();
   for (const Path& p : shape) {
-    Path s = BlockSimplification::Simplify(p, edges);
-    if (s.size() >= 2) polygons.push_back(std::move(s));
+    Path s = BlockSimplification::SimplifyRing(p);
+    if (s.size() < 2) continue;
+    polygons.push_back(std::move(s));
+    originals.push_back(&p);
   }
+  for (bool reverted = true; reverted;) {
+    reverted = false;
+    for (size_t i = 0; i < polygons.size(); ++i)
+      for (size_t j = i + 1; j < polygons.size(); ++j) {
+        const bool simplified = polygons[i] != *originals[i] || polygons[j] != *originals[j];
+        if (simplified && RingGeometry::Cross(polygons[i], polygons[j])) {
+          polygons[i] = *originals[i];
+          polygons[j] = *originals[j];
+          reverted = true;
+        }
+      }
+  }
+  std::vector<Path> edges;
+  for (const Path& p : polygons) BlockSimplification::AppendExposedChains(p, edges);
 
   vertices_.clear();
   uvs_.clear();
@@ -92,20 +112,22 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const Paths& shape, float
 }
 
 void DestructibleBlock::BuildFace(const std::vector<Path>& rings, float width, float height) {
-  // Each outer ring with the holes inside it, reversed to run clockwise for the ear clipper.
+  // Each outer ring with the holes inside it, reversed to run clockwise, cut into ears in
+  // the exact integer coordinates: thin slivers left by small cutters defeat
+  // single-precision tests and would leave holes in the face.
   for (Path& ring : PolygonHoles::MergeHoles(rings)) {
-    std::vector<Vector3> pts;
-    pts.reserve(ring.size());
-    for (auto it = ring.rbegin(); it != ring.rend(); ++it) {
-      Vector2 w = ToWorld(*it);
-      pts.emplace_back(w.x, w.y, 0);
-    }
-    if (pts.size() < 3) continue;
+    if (ring.size() < 3) continue;
+    std::reverse(ring.begin(), ring.end());
     const int base = static_cast<int>(vertices_.size());
-    for (const Vector3& p : pts) {
-      vertices_.push_back(p);
-      uvs_.emplace_back(p.x / width, p.y / height);
+    for (const IntPoint& q : ring) {
+      Vector2 w = ToWorld(q);
+      vertices_.emplace_back(w.x, w.y, 0);
+      uvs_.emplace_back(w.x / width, w.y / height);
     }
-    for (int i : CurvesTools::GetTriByPoins(pts)) triangles_.push_back(base + i);
+    std::vector<int> triangles;
+    if (!RingGeometry::Triangulate(ring, triangles))
+      Log::Error("DestructibleBlock '" + transform()->Path() + "': an outline of " + std::to_string(ring.size()) +
+                 " points crosses itself; " + std::to_string(triangles.size() / 3) + " triangles of its face kept");
+    for (int i : triangles) triangles_.push_back(base + i);
   }
 }

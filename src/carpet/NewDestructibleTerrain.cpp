@@ -27,13 +27,24 @@ RW_COMPONENT(NewDestructibleTerrain, Behaviour, f) {
   f.Field("depth", &NewDestructibleTerrain::depth);
 }
 
+namespace {
+// More blocks than any level lays out; a larger grid is refused rather than allocated.
+constexpr int64_t kMaxBlocks = 1 << 20;
+}  // namespace
+
 void NewDestructibleTerrain::UpdateEpsilon() {
+  // Held to one block in floating point before the conversion: a larger tolerance means
+  // nothing more, and a level's huge or non-finite value must not reach the cast.
+  const double e = double(simplifyEpsilonPercent) / 100.0 * blockSize * IClip::float2int64;
   BlockSimplification::epsilon =
-      static_cast<int64_t>(double(simplifyEpsilonPercent) / 100.0 * blockSize * IClip::float2int64);
+      e > 0 ? static_cast<int64_t>(std::min(e, double(blockSize) * IClip::float2int64)) : 0;
 }
 
 void NewDestructibleTerrain::Awake() {
-  if (!(blockSize > 0) || resolutionX < 1 || resolutionY < 1) {
+  const bool fits = blockSize > 0 && resolutionX >= 1 && resolutionY >= 1 &&
+                    int64_t{resolutionX} * resolutionY <= kMaxBlocks &&
+                    double(blockSize) * std::max(resolutionX, resolutionY) <= IClip::kMaxCoordinate;
+  if (!fits) {
     Log::Error("NewDestructibleTerrain '" + transform()->Path() + "': blockSize " +
                std::to_string(blockSize) + " and resolution " + std::to_string(resolutionX) + "x" +
                std::to_string(resolutionY) + " make no slab");
@@ -101,9 +112,21 @@ void NewDestructibleTerrain::ExecuteClip(IClip* clip, const std::function<void()
     return;
   }
   const ClipBounds B = clip->GetBounds();
+  for (float v : {B.lowerPoint.x, B.lowerPoint.y, B.upperPoint.x, B.upperPoint.y})
+    if (!std::isfinite(v)) {
+      Log::Error("NewDestructibleTerrain '" + transform()->Path() + "': the clip's bounds (" +
+                 std::to_string(B.lowerPoint.x) + ", " + std::to_string(B.lowerPoint.y) + ") to (" +
+                 std::to_string(B.upperPoint.x) + ", " + std::to_string(B.upperPoint.y) +
+                 ") are not finite; nothing is cut");
+      return;
+    }
   // Rounded down rather than towards zero, so bounds that end just below the grid's
-  // origin (between -blockSize and 0) reach no block either.
-  auto cell = [&](float v) { return static_cast<int>(std::floor(v / blockSize)); };
+  // origin (between -blockSize and 0) reach no block either. Held to just outside the
+  // grid in floating point, so far bounds still reach the blocks at the grid's edge.
+  auto cell = [&](float v) {
+    const double c = std::floor(double(v) / blockSize);
+    return static_cast<int>(std::clamp(c, -1.0, double(std::max(resolutionX, resolutionY))));
+  };
   int x0 = std::max(0, cell(B.lowerPoint.x));
   if (x0 > resolutionX - 1) return;
   int y0 = std::max(0, cell(B.lowerPoint.y));

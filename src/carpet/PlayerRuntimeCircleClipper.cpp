@@ -21,9 +21,36 @@ constexpr float kDeg2Rad = 0.017453292f;
 // A sweep shorter than this (world units) cuts nothing new.
 constexpr float kMinSweep = 1e-3f;
 
-ClipperLib::IntPoint ToInt(Vector2 p) {
-  return {static_cast<ClipperLib::cInt>(double(p.x) * IClip::float2int64),
-          static_cast<ClipperLib::cInt>(double(p.y) * IClip::float2int64)};
+bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+std::string Text(Vector2 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
+struct Point2 {
+  double x, y;
+};
+
+// The part of the sweep from `p0` to `p1` that lies within ±IClip::kMaxCoordinate, so a
+// far end keeps the sweep's direction and still cuts what lies on the slab. Each end is
+// measured from the nearer original end: the far one's size would swamp the near one's.
+void WithinReach(Point2& p0, Point2& p1) {
+  const double m = IClip::kMaxCoordinate;
+  const double d[2] = {p1.x - p0.x, p1.y - p0.y}, s[2] = {p0.x, p0.y};
+  double t0 = 0, t1 = 1;
+  for (int i = 0; i < 2; ++i) {
+    if (d[i] == 0) continue;
+    double ta = (-m - s[i]) / d[i], tb = (m - s[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+  }
+  if (t0 > t1) return;  // wholly beyond reach: it touches no slab either way
+  auto at = [&](double t) -> Point2 {
+    if (t <= 0.5) return {p0.x + t * d[0], p0.y + t * d[1]};
+    return {p1.x - (1 - t) * d[0], p1.y - (1 - t) * d[1]};
+  };
+  const Point2 a = t0 > 0 ? at(t0) : p0, b = t1 < 1 ? at(t1) : p1;
+  p0 = a;
+  p1 = b;
 }
 }  // namespace
 
@@ -39,6 +66,7 @@ void PlayerRuntimeCircleClipper::OnTriggerEnter(Collider* other) {
     terrain = slab;
     inside_ = true;
     hasPrevious_ = false;
+    reportedBadPoint_ = false;
   }
 }
 
@@ -55,6 +83,15 @@ void PlayerRuntimeCircleClipper::Update() {
   NewDestructibleTerrain* slab = terrain.get();
   if (!slab || !inside_) return;
   currentTouchPoint = PlanePoint(slab);
+  if (!Finite(currentTouchPoint)) {
+    // Said once per stay on the slab, not once a frame.
+    if (hasPrevious_ || !reportedBadPoint_)
+      Log::Error("PlayerRuntimeCircleClipper '" + transform()->Path() + "': her position on the slab " +
+                 Text(currentTouchPoint) + " is not finite; nothing is cut");
+    reportedBadPoint_ = true;
+    hasPrevious_ = false;
+    return;
+  }
   if (!hasPrevious_) {
     touchPhase = 0;
     BuildVertices(currentTouchPoint);
@@ -95,20 +132,29 @@ bool PlayerRuntimeCircleClipper::CheckBlockOverlapping(Vector2 p, float size) {
   }
 }
 
-void PlayerRuntimeCircleClipper::BuildVertices(Vector2 center) {
+bool PlayerRuntimeCircleClipper::CanBuild(std::initializer_list<Vector2> points) {
   vertices.clear();
-  if (segmentCount < 3) {
-    Log::Error("PlayerRuntimeCircleClipper '" + transform()->Path() + "': segmentCount " +
-               std::to_string(segmentCount) + " is too few for an outline");
-    return;
-  }
+  std::string bad;
+  if (segmentCount < 3) bad = "segmentCount " + std::to_string(segmentCount) + " is too few for an outline";
+  else if (!(std::fabs(radius) <= kMaxCoordinate))
+    bad = "the radius " + std::to_string(radius) + " is not a finite size within reach";
+  for (Vector2 p : points)
+    if (bad.empty() && !Finite(p)) bad = "the point " + Text(p) + " is not finite; nothing is cut";
+  if (bad.empty()) return true;
+  Log::Error("PlayerRuntimeCircleClipper '" + transform()->Path() + "': " + bad);
+  return false;
+}
+
+void PlayerRuntimeCircleClipper::BuildVertices(Vector2 center) {
+  if (!CanBuild({center})) return;
   for (int i = 0; i < segmentCount; ++i) {
-    float phi = (-90.0f - (360.0f / segmentCount) * i) * kDeg2Rad;
-    vertices.push_back(ToInt(center + Vector2(std::cos(phi), std::sin(phi)) * radius));
+    double phi = (-90.0 - (360.0 / segmentCount) * i) * kDeg2Rad;
+    vertices.push_back(ToIntPoint(center.x + std::cos(phi) * radius, center.y + std::sin(phi) * radius));
   }
 }
 
 void PlayerRuntimeCircleClipper::BuildVertices(Vector2 begin, Vector2 end) {
+  if (!CanBuild({begin, end})) return;
   if (Vector2::Distance(begin, end) < 1e-6f) {
     Log::Warning("PlayerRuntimeCircleClipper '" + transform()->Path() +
                  "': a capsule from a point to itself; cutting a circle there");
@@ -116,18 +162,15 @@ void PlayerRuntimeCircleClipper::BuildVertices(Vector2 begin, Vector2 end) {
     BuildVertices(end);
     return;
   }
-  vertices.clear();
-  if (segmentCount < 3) {
-    Log::Error("PlayerRuntimeCircleClipper '" + transform()->Path() + "': segmentCount " +
-               std::to_string(segmentCount) + " is too few for an outline");
-    return;
-  }
   touchLine = TouchLineOverlapCheck(begin, end);
+  // In double precision, with ends beyond reach pulled in along the sweep.
+  Point2 b{begin.x, begin.y}, e{end.x, end.y};
+  WithinReach(b, e);
   const int h = segmentCount / 2;
-  auto at = [&](Vector2 c, int j) {
-    float phi = (touchLine.angle + 270.0f - (360.0f / segmentCount) * j) * kDeg2Rad;
-    vertices.push_back(ToInt(c + Vector2(std::cos(phi), std::sin(phi)) * radius));
+  auto at = [&](Point2 c, int j) {
+    double phi = (touchLine.angle + 270.0 - (360.0 / segmentCount) * j) * kDeg2Rad;
+    vertices.push_back(ToIntPoint(c.x + std::cos(phi) * radius, c.y + std::sin(phi) * radius));
   };
-  for (int j = 0; j <= h; ++j) at(begin, j);
-  for (int k = h; k <= segmentCount; ++k) at(end, k);
+  for (int j = 0; j <= h; ++j) at(b, j);
+  for (int k = h; k <= segmentCount; ++k) at(e, k);
 }

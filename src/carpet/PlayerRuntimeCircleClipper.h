@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "carpet/IClip.h"
 #include "carpet/NewDestructibleTerrain.h"
@@ -34,6 +35,8 @@ class PlayerRuntimeCircleClipper : public rw::Behaviour, public IClip {
   ClipperLib::Path GetVertices() override { return vertices; }
   bool CheckBlockOverlapping(rw::Vector2 p, float size) override;
 
+  // The outline is built in double precision; a non-finite point or radius is logged
+  // and builds none (nothing is cut), and a far point is held within kMaxCoordinate.
   void BuildVertices(rw::Vector2 center);
   void BuildVertices(rw::Vector2 begin, rw::Vector2 end);
 
@@ -42,6 +45,9 @@ class PlayerRuntimeCircleClipper : public rw::Behaviour, public IClip {
  private:
   // This object's position in the slab's plane.
   rw::Vector2 PlanePoint(NewDestructibleTerrain* slab) const;
+  // Clears the outline; false (logged) when these points or the set-up make none.
+  bool CanBuild(std::initializer_list<rw::Vector2> points);
   bool inside_ = false;
   bool hasPrevious_ = false;
+  bool reportedBadPoint_ = false;
 };

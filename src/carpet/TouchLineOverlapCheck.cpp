@@ -6,11 +6,15 @@ using namespace rw;
 
 TouchLineOverlapCheck::TouchLineOverlapCheck(Vector2 p1, Vector2 p2) {
   Vector2 d = p2 - p1;
-  float L = d.magnitude();
+  // In double precision: for a far end the two products below are large and nearly
+  // equal, and single precision would leave nothing of their difference.
+  const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
+  const double L = std::hypot(dx, dy);
   if (L > 0) {
-    a = -d.y / L;
-    b = d.x / L;
-    c = -(a * p1.x + b * p1.y);
+    const double da = -dy / L, db = dx / L;
+    a = static_cast<float>(da);
+    b = static_cast<float>(db);
+    c = static_cast<float>(-(da * p1.x + db * p1.y));
   }
   angle = std::atan2(d.y, d.x) * 57.29578f;
   float psi = (d.x / d.y < 0) ? angle + 45 : 45 - angle;

@@ -25,8 +25,9 @@ class ConfigTable {
     return table;
   }
 
-  // Parses a table file. A file that ends early or holds a bad length is reported in one
-  // error line naming the table and the byte offset; the rows read before it stay.
+  // Parses a table file. A file that ends early, holds a bad length or has bytes after
+  // its last declared row is reported in one error line naming the table and the byte
+  // offset; the rows read stay.
   void Init(std::span<const uint8_t> bytes) {
     TableReader r(bytes);
     std::string label;
@@ -88,7 +89,15 @@ class ConfigTable {
         rw::Log::Exception(Text({"An item with the same key has already been added. Key: ", it->first}));
       }
     }
-    if (r.failed()) ReportFailure(r.failOffset(), r.failReason(), read, rowCount);
+    if (r.failed()) {
+      ReportFailure(r.failOffset(), r.failReason(), read, rowCount);
+    } else if (r.remaining() > 0) {
+      // Bytes behind the declared rows: most likely a file of another table's layout.
+      rw::Log::Error(Text({"error when reading table : ", Item::kTableName, ", ", std::to_string(r.remaining()),
+                           " bytes left after the last of the ", std::to_string(rowCount),
+                           " declared rows, at byte offset ", std::to_string(r.offset()),
+                           " (the file may have another table's layout)"}));
+    }
   }
 
   // The row with exactly that key, or none (logged).

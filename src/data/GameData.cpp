@@ -1,7 +1,9 @@
 #include "data/GameData.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "analytics/GameClock.h"
 #include "data/ConfigClass.h"
@@ -254,8 +256,10 @@ int GameData::GetTodayCount() {
 
 int GameData::Days() {
   double elapsed = UnixSecondsExact() - static_cast<double>(GetRegistTime());
-  int days = static_cast<int>(std::ceil(elapsed / 86400.0));
-  return days < 0 ? 1 : days;
+  // The stored first-start time may be any 64-bit number: held to the int range in
+  // floating point before the conversion.
+  double days = std::ceil(elapsed / 86400.0);
+  return days < 0 ? 1 : static_cast<int>(std::min(days, double(INT32_MAX)));
 }
 
 std::string GameData::GetCompleteData() {

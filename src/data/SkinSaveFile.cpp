@@ -27,8 +27,9 @@ SkinInfo SkinSaveFile::Load() {
 
 bool SkinSaveFile::Save(const SkinInfo& skins) {
   auto path = ConfigClass::localDataSavePath();
-  if (!FileHelper::WriteAll(path, ProtoHelper::Serialize(skins))) {
-    rw::Log::Error("skins file " + path.string() + ": cannot be written");
+  std::string error;
+  if (!FileHelper::WriteAll(path, ProtoHelper::Serialize(skins), error)) {
+    rw::Log::Error("skins file " + path.string() + ": cannot be written (" + error + ")");
     return false;
   }
   return true;

@@ -1,6 +1,8 @@
 #include "shell/TimeManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -49,6 +51,18 @@ void RemoveById(std::vector<std::shared_ptr<Task>>& pool, int32_t id) {
 
 float RealNow() { return Time::realtimeSinceStartup(); }
 
+// a + b held to the 32-bit range instead of wrapping (undefined for signed values).
+int32_t SaturatingAdd(int32_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
+// Time stamps from outside are taken only within the calendar years 1 to 9999, which
+// keeps every conversion to milliseconds and every date within range.
+constexpr int64_t kMinSeconds = -62135596800;  // 0001-01-01 00:00:00
+constexpr int64_t kMaxSeconds = 253402300799;  // 9999-12-31 23:59:59
+bool SecondsInRange(int64_t s) { return s >= kMinSeconds && s <= kMaxSeconds; }
+bool MillisecondsInRange(int64_t ms) { return ms >= kMinSeconds * 1000 && ms <= kMaxSeconds * 1000 + 999; }
+
 // Seconds to add to UTC for the local wall-clock reading at moment t.
 int64_t UtcOffsetSeconds(std::chrono::system_clock::time_point t) {
   std::time_t tt = std::chrono::system_clock::to_time_t(t);
@@ -76,7 +90,7 @@ int32_t TimeManager::AddFrameTask(int32_t frames, TaskFunc func, std::any args, 
   if (!instance) return 0;
   auto t = std::make_shared<FrameTask>();
   t->taskId = ++frameTaskId;
-  t->startFrame = Time::frameCount() + frames;
+  t->startFrame = SaturatingAdd(Time::frameCount(), frames);
   t->deitaFrame = frames;
   t->taskFunc = std::move(func);
   t->args = std::move(args);
@@ -133,7 +147,7 @@ Routine TimeManager::ProcessTasks() {
 void TimeManager::ProcessFrameTasks() {
   RunPool(
       frameTaskPool, Time::frameCount(), [](const FrameTask& t) { return t.startFrame; },
-      [](FrameTask& t, int32_t now) { t.startFrame = now + t.deitaFrame; });
+      [](FrameTask& t, int32_t now) { t.startFrame = SaturatingAdd(now, t.deitaFrame); });
 }
 
 void TimeManager::ProcessTimeTasks() {
@@ -148,8 +162,9 @@ void TimeManager::SetServerTime(int32_t seconds) {
 }
 
 int32_t TimeManager::GetServerTime() {
-  // nearbyint rounds halves to even in the default rounding mode.
-  return serverTime + static_cast<int32_t>(std::nearbyint(RealNow() - lastUpdateTime));
+  // nearbyint rounds halves to even in the default rounding mode. The server's seconds
+  // come from outside: the sum is held to the 32-bit range rather than wrapping.
+  return SaturatingAdd(serverTime, static_cast<int64_t>(std::nearbyint(double(RealNow()) - lastUpdateTime)));
 }
 
 std::string TimeManager::GetTimeStamp() {
@@ -179,14 +194,15 @@ TimeManager::LocalTime EpochLocalPlus(int64_t ms) {
 
 std::string TimeManager::GetTimeFromTimestamps(const std::string& seconds) {
   auto s = NumberParse::Int64(seconds);
-  if (!s) {
-    Log::Error("TimeManager.GetTimeFromTimestamps: not a number of seconds: \"" + seconds + "\"");
+  if (!s || !SecondsInRange(*s)) {
+    Log::Error("TimeManager.GetTimeFromTimestamps: not a number of seconds within the years 1 to 9999: \"" +
+               seconds + "\"");
     return "";
   }
   LocalTime t = EpochLocalPlus(*s * 1000);
   std::time_t wall = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
   std::tm tm{};
-  gmtime_r(&wall, &tm);  // already a wall-clock reading: no further zone conversion
+  if (!gmtime_r(&wall, &tm)) return "";  // already a wall-clock reading: no further zone conversion
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &tm);
   return buf;
@@ -204,6 +220,7 @@ Routine TimeManager::CycleGetTime() {
     co_await Wait(request);
     std::optional<int64_t> ms;
     if (request->ok() && request->body.size() > 2) ms = NumberParse::Int64(std::string_view(request->body).substr(2));
+    if (ms && !MillisecondsInRange(*ms)) ms.reset();
     if (ms) {
       NetCurTime = EpochLocalPlus(*ms);
       IsGetTimeSucess = true;

@@ -1,11 +1,13 @@
 #include "toolkit/GameSettings.h"
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/serialize/JsonText.h"
 #include "platform/storage/DataPaths.h"
 
 using namespace rw;
@@ -20,15 +22,16 @@ nlohmann::json ReadObject(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    nlohmann::json j = nlohmann::json::parse(text.str());
-    if (j.is_object()) return j;
-    Log::Error("Settings: " + file.string() + " is not a JSON object; its settings are ignored");
-  } catch (const nlohmann::json::parse_error& e) {
-    // Only the position: the parser's message quotes the text, which may hold a secret.
-    Log::Error("Settings: " + file.string() + " is not valid JSON (at byte " + std::to_string(e.byte) +
-               "); its settings are ignored");
+  if (!in) {
+    Log::Error("Settings: " + file.string() + " cannot be read; its settings are ignored");
+    return nullptr;
   }
+  // Only the position: the parser's message quotes the text, which may hold a secret.
+  auto j = JsonText::Parse(text.str(), "Settings: " + file.string(),
+                           {.quoteText = false, .consequence = "; its settings are ignored"});
+  if (!j) return nullptr;
+  if (j->is_object()) return *std::move(j);
+  Log::Error("Settings: " + file.string() + " is not a JSON object; its settings are ignored");
   return nullptr;
 }
 
@@ -91,7 +94,13 @@ std::string GameSettings::GetString(std::string_view pointer, std::string_view d
 int GameSettings::GetInt(std::string_view pointer, int def) {
   const nlohmann::json* v = Find(pointer);
   if (!v) return def;
-  if (v->is_number_integer()) return v->get<int>();
+  if (v->is_number_integer()) {
+    // Unsigned values above INT64_MAX read as negative here and fail the range check too.
+    const int64_t n = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MIN : v->get<int64_t>();
+    if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int>(n);
+    Log::Error("Settings: " + std::string(pointer) + " is out of the range of a 32-bit integer; the default is used");
+    return def;
+  }
   Log::Error("Settings: " + std::string(pointer) + " is not an integer; the default is used");
   return def;
 }

@@ -192,6 +192,7 @@ TEST_F(ConfigGetterTest, BadRepliesKeepTheCacheAndLogOneLineEach) {
       {"truncated", R"({"data":{"inter_showpa)"},
       {"huge", std::string(5 * 1024 * 1024, ' ')},
       {"nested too deeply", R"({"data":{"inter_showpacing":)" + Nested(200000) + "}}"},
+      {"number beyond a double", R"({"data":{"inter_showpacing":1e999}})"},
       {"never coming", "", true},
   };
   OutsideRequest::timeoutSeconds = 0.5f;  // the game's 10 s, shortened for the test

@@ -24,7 +24,9 @@ TEST_F(GameSettingsTest, ABadFileIsNamedOnceAndItsSecretsAreNotLogged) {
     const char* logged;
   };
   for (Case c : {Case{R"({"ads":{"password":"hunter2hunter2xx" )", "is not valid JSON"},
-                 Case{R"(["hunter2hunter2xx"])", "is not a JSON object"}}) {
+                 Case{R"(["hunter2hunter2xx"])", "is not a JSON object"},
+                 // A number beyond a double is a parse error like any other.
+                 Case{R"({"ads":{"password":"hunter2hunter2xx","n":1e999}})", "is not valid JSON"}}) {
     std::ofstream(dataDir() / "settings.json") << c.text;
     log().Clear();
     GameSettings::Reload();
@@ -40,6 +42,16 @@ TEST_F(GameSettingsTest, ABadFileIsNamedOnceAndItsSecretsAreNotLogged) {
   EXPECT_EQ(GameSettings::GetString("/ads/password", "dflt"), "dflt");
   EXPECT_EQ(log().Count(rw::LogLevel::Error, "Settings: /ads/password is not a text"), 1);
   EXPECT_FALSE(log().Contains("123"));
+
+  // Integers a 32-bit setting cannot hold fall back to the default, with one line each.
+  std::ofstream(dataDir() / "settings.json") << R"({"n":{"big":4294967301,"huge":18446744073709551615,"low":-2147483649,"ok":-2147483648}})";
+  GameSettings::Reload();
+  log().Clear();
+  EXPECT_EQ(GameSettings::GetInt("/n/big", 7), 7);
+  EXPECT_EQ(GameSettings::GetInt("/n/huge", 7), 7);
+  EXPECT_EQ(GameSettings::GetInt("/n/low", 7), 7);
+  EXPECT_EQ(GameSettings::GetInt("/n/ok", 7), INT32_MIN);
+  EXPECT_EQ(log().Count(rw::LogLevel::Error, "out of the range of a 32-bit integer"), 3);
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ TEST_F(CurvesToolsWorld, SpiralSamplingReportsDegenerateInput) {
   EXPECT_TRUE(CurvesTools::GetArchimedesPoint(0.15f, 0.2f, -30).empty());
   EXPECT_TRUE(CurvesTools::GetArchimedesPoint(0.15f, 0, 360).empty());
   EXPECT_EQ(log().Count(LogLevel::Error, "GetArchimedesPoint"), 3);
+  // Spacings below the float resolution of the coordinates, or finer than any mesh needs:
+  // refused at once instead of stepping for ever.
+  EXPECT_TRUE(CurvesTools::GetArchimedesPoint(1e6f, 1e-3f, 360).empty());
+  EXPECT_TRUE(CurvesTools::GetArchimedesPoint(1.0f, 1e-30f, 3600).empty());
+  EXPECT_EQ(log().Count(LogLevel::Error, "would make more than 1000000 points"), 2);
+  // The finest spacing within the bound still samples the whole spiral.
+  auto fine = CurvesTools::GetArchimedesPoint(0.15f, 1e-5f, 360);
+  EXPECT_GT(fine.size(), 100000u);
+  EXPECT_EQ(fine.back(), Vector3(0, 0, 0));
 }
 
 TEST(CurvesTools, EarClippingFillsClockwisePolygons) {

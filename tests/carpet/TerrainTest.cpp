@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <random>
 
 #include "carpet/BlockSimplification.h"
 #include "carpet/NewDestructibleTerrain.h"
@@ -339,6 +342,34 @@ TEST_F(Terrain, SimplificationKeepsBorderPointsAndDropsNearlyStraightOnes) {
   EXPECT_EQ(BlockSimplification::SideMask({50000, 50000}), 0);
 }
 
+// With simplification on and a cutter smaller than a block, the simplified outline must
+// stay a simple ring: the face then covers exactly what the outline claims, with no
+// patch left out by the triangulator.
+TEST_F(Terrain, SimplifiedOutlinesStaySimpleUnderManySmallCuts) {
+  for (float epsilonPercent : {0.0f, 2.0f, 5.0f, 10.0f}) {
+    SCOPED_TRACE(epsilonPercent);
+    NewDestructibleTerrain* t = MakeSlab(6, 6, 1, epsilonPercent);
+    PlayerRuntimeCircleClipper* c = MakeClipper(0.35f, 12);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(0.2f, 5.8f), step(-0.6f, 0.6f);
+    Vector2 at(pos(rng), pos(rng));
+    for (int i = 0; i < 400; ++i) {
+      Vector2 next(std::clamp(at.x + step(rng), 0.1f, 5.9f), std::clamp(at.y + step(rng), 0.1f, 5.9f));
+      Capsule(c, at, next);
+      Cut(t, c);
+      at = next;
+    }
+    EXPECT_EQ(log().Count(LogLevel::Error), 0) << (log().entries().empty() ? "" : log().entries()[0].text);
+    for (int x = 0; x < 6; ++x)
+      for (int y = 0; y < 6; ++y) {
+        DestructibleBlock* b = Block(t, x, y);
+        EXPECT_NEAR(FaceArea(*b->mesh), AreaOf(b->Polygons()), 1e-4) << x << "," << y;
+      }
+    log().Clear();
+    world().DestroyNow(parent);
+  }
+}
+
 TEST_F(Terrain, BadInputIsReportedAndCutsNothing) {
   NewDestructibleTerrain* t = MakeSlab();
   PlayerRuntimeCircleClipper* c = MakeClipper(1.2f);
@@ -372,15 +403,95 @@ TEST_F(Terrain, BadInputIsReportedAndCutsNothing) {
   EXPECT_EQ(corner->mesh->vertexCount(), 0);
   EXPECT_TRUE(corner->colliders.empty());
 
-  GameObject* go = world().CreateGameObject("Flat");
-  go->SetActive(false);
-  auto* none = go->AddComponent<NewDestructibleTerrain>();
-  none->blockSize = 0;
-  go->SetActive(true);
-  EXPECT_TRUE(none->blocks.empty());
-  EXPECT_EQ(log().Count(LogLevel::Error, "make no slab"), 1);
+  // Sizes from level data that make no slab: nothing, far too large, far too many blocks.
+  struct SizeCase {
+    float blockSize;
+    int resX, resY;
+  };
+  NewDestructibleTerrain* none = nullptr;
+  for (SizeCase k : {SizeCase{0, 10, 10}, SizeCase{std::nanf(""), 10, 10}, SizeCase{1e30f, 10, 10},
+                     SizeCase{1, 100000, 100000}, SizeCase{1, INT32_MAX, 2}}) {
+    GameObject* go = world().CreateGameObject("Flat");
+    go->SetActive(false);
+    none = go->AddComponent<NewDestructibleTerrain>();
+    none->blockSize = k.blockSize;
+    none->resolutionX = k.resX;
+    none->resolutionY = k.resY;
+    go->SetActive(true);
+    EXPECT_TRUE(none->blocks.empty());
+  }
+  EXPECT_EQ(log().Count(LogLevel::Error, "make no slab"), 5);
   Circle(c, {1, 1});
   EXPECT_EQ(Cut(none, c), 0);
+}
+
+// A sweep whose far end lies way off the slab cuts what lies on the slab, the same as a
+// sweep in the same direction that ends just past it; non-finite input cuts nothing.
+TEST_F(Terrain, FarEndsStillCutAndNonFiniteInputIsRefused) {
+  auto lost = [&](Vector2 from, Vector2 to) {
+    NewDestructibleTerrain* t = MakeSlab();
+    PlayerRuntimeCircleClipper* c = MakeClipper(0.4f);
+    const auto before = Shapes(t);
+    Capsule(c, from, to);
+    Cut(t, c);
+    double area = 0;
+    const auto after = Shapes(t);
+    for (size_t i = 0; i < after.size(); ++i) area += AreaOf(before[i]) - AreaOf(after[i]);
+    world().DestroyNow(parent);
+    world().DestroyNow(c->gameObject());
+    return area;
+  };
+  struct Case {
+    Vector2 far, near;  // the same direction from (5, 5.5)
+  };
+  const Case cases[] = {
+      {{3e9f, 5.5f}, {20, 5.5f}},
+      {{1e20f, 5.5f}, {20, 5.5f}},
+      {{-3e9f, 5.5f}, {-20, 5.5f}},
+      {{5, 3e12f}, {5, 20}},
+      {{3e9f, 3e8f + 5.5f}, {25, 7.5f}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.far.x << ", " << k.far.y);
+    const double nearCut = lost({5, 5.5f}, k.near);
+    EXPECT_GT(nearCut, 1.5);
+    EXPECT_NEAR(lost({5, 5.5f}, k.far), nearCut, 1e-3);
+    EXPECT_NEAR(lost(k.far, {5, 5.5f}), nearCut, 1e-3);  // either end may be the far one
+  }
+  // Both ends far, the sweep crossing the whole slab.
+  EXPECT_NEAR(lost({-3e9f, 5.5f}, {3e9f, 5.5f}), lost({-20, 5.5f}, {20, 5.5f}), 1e-3);
+  EXPECT_NEAR(lost({-1e20f, 5.5f}, {1e20f, 5.5f}), 4, 1e-3);
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+
+  NewDestructibleTerrain* t = MakeSlab();
+  PlayerRuntimeCircleClipper* c = MakeClipper(1.2f);
+  const auto before = Shapes(t);
+  const float nan = std::nanf(""), inf = INFINITY;
+  for (auto [a, b] : {std::pair{Vector2(nan, 5), Vector2(5, 5)}, std::pair{Vector2(5, 5), Vector2(5, inf)},
+                      std::pair{Vector2(-inf, 5), Vector2(inf, 5)}}) {
+    log().Clear();
+    Capsule(c, a, b);
+    EXPECT_TRUE(c->vertices.empty());
+    EXPECT_EQ(log().Count(LogLevel::Error, "is not finite; nothing is cut"), 1);
+    Cut(t, c);
+  }
+  log().Clear();
+  Circle(c, {nan, nan});
+  EXPECT_TRUE(c->vertices.empty());
+  EXPECT_EQ(log().Count(LogLevel::Error, "is not finite; nothing is cut"), 1);
+  // Bounds that are not finite, with an outline left from an earlier build.
+  Circle(c, {5, 5});
+  c->currentTouchPoint = {nan, 5};
+  log().Clear();
+  EXPECT_EQ(Cut(t, c), 0);
+  EXPECT_EQ(log().Count(LogLevel::Error, "bounds"), 1);
+  EXPECT_EQ(Shapes(t), before);
+  // A radius from level data beyond any reach builds nothing.
+  c->radius = 1e30f;
+  log().Clear();
+  Circle(c, {5, 5});
+  EXPECT_TRUE(c->vertices.empty());
+  EXPECT_EQ(log().Count(LogLevel::Error, "radius"), 1);
 }
 
 TEST_F(Terrain, WalkingThroughTheTriggerCutsATrail) {

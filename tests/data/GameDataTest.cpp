@@ -236,4 +236,34 @@ TEST_F(PlayerData, DamagedDateRecordCountsAsAnotherDay) {
   EXPECT_EQ(Stored("key_checkindata"), "2024-3-7-1");
 }
 
+// Counts and times in the save file may be any number: at the top of the range a count
+// stays there instead of wrapping, and a first-start time from far away gives the most
+// days an int holds.
+TEST_F(PlayerData, StoredNumbersAtTheEndsOfTheirRangeDoNotWrap) {
+  Prefs::SetString("newactivedays", "2024-3-6-2147483647");
+  GameData::SetActiveDay();
+  EXPECT_EQ(Stored("newactivedays"), "2024-3-7-2147483647");
+  Prefs::SetString("newtodaysucesscount", "2024-3-7-2147483647");
+  GameData::SetTodayCount();
+  EXPECT_EQ(Stored("newtodaysucesscount"), "2024-3-7-2147483647");
+  GameData::level = 4;
+  Prefs::SetString("key_failedcount", "4#2147483647");
+  GameData::AddFailedCount();
+  EXPECT_EQ(Stored("key_failedcount"), "4#2147483647");
+  Prefs::SetString("key_checkindata", "2024-3-6-2147483647");
+  EXPECT_EQ(GameData::CheckedToday(false), -1);
+  EXPECT_EQ(Stored("key_checkindata"), "2024-3-7-2147483647");
+  EXPECT_EQ(GameData::CheckedNextDay(), -1);
+  EXPECT_EQ(Stored("key_checkindata"), "2024-3-7-2147483647");
+  GameData::level = INT32_MAX;
+  GameData::UpgradeLevel();
+  EXPECT_EQ(Prefs::GetInt("level"), INT32_MAX);
+
+  Prefs::SetString("newregistTime", "-9223372036854775808");
+  EXPECT_EQ(GameData::GetCompleteData(), "2147483647-2147483647");
+  Prefs::SetString("newregistTime", "9223372036854775807");
+  EXPECT_EQ(GameData::GetCompleteData(), "1-2147483647");
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
 }  // namespace

@@ -72,6 +72,16 @@ TEST_F(SkinFile, SavesAndLoadsUnderTheLocalDataPath) {
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
+TEST_F(SkinFile, AFailedSaveIsLoggedAndLeavesNoTemporary) {
+  // Something that is not a file stands where the save goes.
+  std::filesystem::create_directories(ConfigClass::localDataSavePath() / "x");
+  SkinInfo skins;
+  skins.add_skinlist()->set_equipid(7);
+  EXPECT_FALSE(SkinSaveFile::Save(skins));
+  EXPECT_EQ(log().Count(LogLevel::Error, "skins file " + ConfigClass::localDataSavePath().string() + ": cannot be written"), 1);
+  EXPECT_FALSE(std::filesystem::exists(ConfigClass::localDataSavePath().string() + ".tmp"));
+}
+
 TEST_F(SkinFile, CorruptFileReadsEmptyIsLoggedAndKept) {
   const std::string junk = "\x0A\x7F not a message";
   std::ofstream(ConfigClass::localDataSavePath(), std::ios::binary) << junk;

@@ -154,6 +154,24 @@ TEST_F(TableFormat, TruncatedFilesKeepCompleteRowsAndReportWhereReadingStopped) 
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// Bytes behind the last declared row are one error line with their count and offset;
+// the rows read stay. A MusicData file read as BasicConfig is such a file.
+TEST_F(TableFormat, BytesAfterTheLastDeclaredRowAreReported) {
+  const std::string music = F::Music({{"1", "bgm", 2, 1, 60}, {"2", "tap", 1, 0, 80}});
+  const std::string extra = music + "xyz";
+  auto t = MusicData::Create(F::Span(extra), true);
+  EXPECT_EQ(t->GetKeyList().size(), 2u);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.entries().back().text,
+            "error when reading table : MusicData, 3 bytes left after the last of the 2 declared rows, at byte offset " +
+                std::to_string(music.size()) + " (the file may have another table's layout)");
+
+  log.Clear();
+  BasicConfig::Create(F::Span(music), true);
+  EXPECT_EQ(log.Count(LogLevel::Error, "error when reading table : BasicConfig, "), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "bytes left after the last of the 2 declared rows"), 1);
+}
+
 TEST_F(TableFormat, MalformedHeadersAreReportedNotTrusted) {
   struct Case {
     const char* what;

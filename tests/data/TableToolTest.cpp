@@ -23,7 +23,7 @@ TEST(TableSourceCompile, RowsKeepTextEscapesAndIntsThroughTheByteFormat) {
   // A BOM and CRLF line ends, as spreadsheet exports write them.
   std::string text = std::string("\xEF\xBB\xBF") + kMusicHeader + "1\t魅力\\t舞台\\n\t2\t1\t60\r\n\r\n2\ta\\\\b\t1\t0\t-5\r\n";
   std::string error;
-  auto bytes = TableSource::Compile(text, "MusicData.tsv", "MusicData", error);
+  auto bytes = TableSource::Compile(text, "MusicData.tsv", "MusicData", "ID", error);
   ASSERT_TRUE(bytes.has_value()) << error;
   LogCapture log;
   auto t = MusicData::Create(TableFixture::Span(*bytes), true);
@@ -48,10 +48,19 @@ TEST(TableSourceCompile, BadSourcesNameTheLineAndColumn) {
       {header + "1\tbgm\t2\t1\n", "MusicData.tsv:4: expected 5 cells, found 4"},
       {header + "1\tbgm\t2\t1\t60\n2\ttap\tloud\t0\t80\n", "MusicData.tsv:5: column Type: \"loud\" is not a 32-bit integer"},
       {header + "1\tbgm\t2\t1\t99999999999\n", "MusicData.tsv:4: column Size: \"99999999999\" is not a 32-bit integer"},
+      // The game keeps the first row of a key and drops the later one.
+      {header + "1\tbgm\t2\t1\t60\n2\ttap\t1\t0\t80\n1\tdup\t1\t0\t5\n", "MusicData.tsv:6: the key \"1\" repeats line 4"},
+      {header + "\\x\tbgm\t2\t1\t60\n\\x\ttap\t1\t0\t80\n", "MusicData.tsv:5: the key \"\\x\" repeats line 4"},
+      // Text that is not UTF-8: a Latin-1 byte, a cut sequence, an overlong form, a surrogate.
+      {header + "1\tcaf\xE9\t2\t1\t60\n", "MusicData.tsv:4: cell 2: not UTF-8 text (bad byte at offset 3"},
+      {header + "1\tbgm\xE9\xAD\t2\t1\t60\n", "MusicData.tsv:4: cell 2: not UTF-8 text"},
+      {header + "1\t\xC0\xAF\t2\t1\t60\n", "MusicData.tsv:4: cell 2: not UTF-8 text (bad byte at offset 0"},
+      {header + "\xED\xA0\x80\tx\t2\t1\t60\n", "MusicData.tsv:4: cell 1: not UTF-8 text"},
+      {"ID\tN\xFFme\nstring\tstring\nkey\t\n", "MusicData.tsv:1: cell 2: not UTF-8 text"},
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(TableSource::Compile(c.text, "MusicData.tsv", "MusicData", error).has_value()) << c.error;
+    EXPECT_FALSE(TableSource::Compile(c.text, "MusicData.tsv", "MusicData", "ID", error).has_value()) << c.error;
     EXPECT_TRUE(error.starts_with(c.error)) << error;
   }
 }
@@ -92,10 +101,15 @@ class TableTool : public test::TestWorld {
 };
 
 TEST_F(TableTool, BuildThenDumpShowsKeysInFileOrderRowsAndTheLoaderErrors) {
-  std::ofstream(Path("MusicData.tsv")) << kMusicHeader << "1\tbgm\t2\t1\t60\n1\tdup\t1\t0\t5\n2\t魅力\t1\t0\t80\n";
+  std::ofstream(Path("MusicData.tsv")) << kMusicHeader << "1\tbgm\t2\t1\t60\n2\t魅力\t1\t0\t80\n";
   std::string out;
   ASSERT_EQ(Tool("table build " + Path("MusicData.tsv") + " " + Path("out/MusicData.bytes"), out), 0) << Err();
   ASSERT_EQ(Tool("table dump " + Path("out/MusicData.bytes") + " --table MusicData", out), 0) << Err();
+  EXPECT_EQ(nlohmann::json::parse(out)["keys"], nlohmann::json({"1", "2"}));
+  // A file with a repeated id (not one the tool builds) shows what the game keeps.
+  std::ofstream(Path("dup.bytes"), std::ios::binary)
+      << TableFixture::Music({{"1", "bgm", 2, 1, 60}, {"1", "dup", 1, 0, 5}, {"2", "魅力", 1, 0, 80}});
+  ASSERT_EQ(Tool("table dump " + Path("dup.bytes") + " --table MusicData", out), 0) << Err();
   auto j = nlohmann::json::parse(out);
   EXPECT_EQ(j["keys"], nlohmann::json({"1", "1", "2"}));
   EXPECT_EQ(j["rows"].size(), 2u);
@@ -120,6 +134,21 @@ TEST_F(TableTool, DumpOfACutFileNamesTheTableAndOffsetAndKeepsCompleteRows) {
   std::string e = j["errors"][0];
   EXPECT_TRUE(e.starts_with("error when reading table : MusicData, stopped at byte offset ")) << e;
   EXPECT_NE(e.find("(1 of 2 rows read)"), std::string::npos) << e;
+}
+
+TEST_F(TableTool, ASourceWithARepeatedIdOrBrokenTextIsRefusedNamingFileAndLine) {
+  struct Case {
+    std::string rows;
+    const char* error;
+  };
+  for (const Case& c : {Case{"1\tbgm\t2\t1\t60\n1\tdup\t1\t0\t5\n", "MusicData.tsv:5: the key \"1\" repeats line 4"},
+                        Case{"1\tcaf\xE9\t2\t1\t60\n", "MusicData.tsv:4: cell 2: not UTF-8 text"}}) {
+    std::ofstream(Path("MusicData.tsv"), std::ios::binary) << kMusicHeader << c.rows;
+    std::string out;
+    EXPECT_EQ(Tool("table build " + Path("MusicData.tsv") + " " + Path("m.bytes"), out), 1) << c.error;
+    EXPECT_NE(Err().find(c.error), std::string::npos) << Err();
+    EXPECT_FALSE(std::filesystem::exists(Path("m.bytes")));
+  }
 }
 
 TEST_F(TableTool, ASourceWhoseColumnsDoNotMatchTheTableIsRefused) {

@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "platform/storage/DataPaths.h"
@@ -20,6 +21,7 @@ class NetClock : public test::TestWorld {
   void SetUp() override {
     TestWorld::SetUp();
     server.Get("/time", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(replyMutex);
       res.status = status;
       res.set_content(reply, "text/plain");
     });
@@ -49,7 +51,14 @@ class NetClock : public test::TestWorld {
     }, 2000);
   }
 
+  // Changes the reply while the server runs.
+  void SetReply(std::string text) {
+    std::lock_guard lock(replyMutex);
+    reply = std::move(text);
+  }
+
   httplib::Server server;
+  std::mutex replyMutex;
   std::thread thread;
   int port = 0;
   std::string reply;
@@ -73,6 +82,23 @@ TEST_F(NetClock, ReadsMillisecondsAfterTwoLeadingCharactersUntilStopped) {
   IEnumeratorTool::StopRoutine(id);
   Step(2);
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+// Replies beyond the calendar would overflow the conversion to a local time: they count
+// as replies that are not a time stamp, said once per run of them.
+TEST_F(NetClock, AReplyBeyondTheCalendarIsNotATimeStamp) {
+  reply = "t=1709812800250";
+  int id = IEnumeratorTool::StartRoutine(TimeManager::CycleGetTime());
+  ASSERT_TRUE(WaitFor(true));
+  SetReply("t=9223372036854775807");
+  ASSERT_TRUE(WaitFor(false));
+  Step(20);
+  SetReply("t=-9223372036854775808");
+  Step(20);
+  IEnumeratorTool::StopRoutine(id);
+  Step(2);
+  EXPECT_FALSE(TimeManager::IsGetTimeSucess);
+  EXPECT_EQ(log().Count(LogLevel::Error, "is not a time stamp"), 1);
 }
 
 TEST_F(NetClock, WithoutAnAddressItLogsOnceAndEnds) {

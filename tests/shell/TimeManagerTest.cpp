@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -176,6 +178,32 @@ TEST(TimeStamps, BadNumbersAreLoggedNotThrown) {
   EXPECT_EQ(TimeManager::GetSecFromTimestamps("12ab"), 0);
   EXPECT_EQ(TimeManager::GetTimeFromTimestamps(""), "");
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+// Seconds from outside that no calendar holds are refused before they are turned into
+// milliseconds (which would overflow) or dates.
+TEST(TimeStamps, SecondsBeyondTheCalendarAreRefused) {
+  ZoneGuard utc("UTC");
+  LogCapture log;
+  EXPECT_EQ(TimeManager::GetTimeFromTimestamps("253402300799"), "9999/12/31 23:59:59");
+  for (const char* s : {"253402300800", "9223372036854775807", "-9223372036854775808", "9223372036854776"}) {
+    EXPECT_EQ(TimeManager::GetTimeFromTimestamps(s), "") << s;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error, "within the years 1 to 9999"), 4);
+  // Milliseconds of any 64-bit size give whole seconds without overflow.
+  EXPECT_GT(TimeManager::GetSecFromTimestamps("-9223372036854775808"), 9000000000000000LL);
+  EXPECT_LT(TimeManager::GetSecFromTimestamps("9223372036854775807"), -9000000000000000LL);
+}
+
+TEST_F(SchedulerTest, ServerTimeNearTheTopOfTheRangeHoldsThere) {
+  TimeManager::SetServerTime(INT32_MAX - 1);
+  Step(250, 0.02f);  // 5 s
+  EXPECT_EQ(TimeManager::GetServerTime(), INT32_MAX);
+  // A frame task due further away than the frame counter can reach waits, it does not wrap.
+  bool ran = false;
+  TimeManager::RunAfterFrame(INT32_MAX, [&](const std::any&) { ran = true; });
+  Step(3);
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

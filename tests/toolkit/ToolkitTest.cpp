@@ -27,6 +27,25 @@ TEST(BigIntegerText, ParsesSignedDecimalOfAnySize) {
   EXPECT_EQ(ToDecimalString(balance), "-7");
 }
 
+// The digits are read in blocks joined level by level: lengths around the block and
+// join sizes, zeros inside and in front, checked against digit-by-digit sums.
+TEST(BigIntegerText, LongTextsReadTheSameAtEveryBlockBoundary) {
+  for (size_t n : {1u, 17u, 18u, 19u, 35u, 36u, 37u, 54u, 55u, 72u, 73u, 288u, 289u, 1000u}) {
+    std::string digits;
+    for (size_t i = 0; i < n; ++i) digits += static_cast<char>('0' + (i * 7 + 3) % 10);
+    digits[n / 2] = '0';
+    BigInteger expected = 0;
+    for (char c : digits) expected = expected * 10 + (c - '0');
+    EXPECT_EQ(ParseBigInteger(digits), expected) << n;
+    EXPECT_EQ(ParseBigInteger("-" + digits), BigInteger(-expected)) << n;
+    EXPECT_EQ(ParseBigInteger("000" + digits), expected) << n;
+  }
+  EXPECT_EQ(ParseBigInteger("-0"), BigInteger(0));
+  EXPECT_EQ(ParseBigInteger("0000000000000000000000000"), BigInteger(0));
+  const std::string huge = "9" + std::string(99999, '1');
+  EXPECT_EQ(ToDecimalString(*ParseBigInteger(huge)), huge);
+}
+
 TEST(NumberParseText, AcceptsWholeInvariantNumbersOnly) {
   EXPECT_EQ(NumberParse::Int32(" 12 "), 12);
   EXPECT_EQ(NumberParse::Int32("-2147483648"), INT32_MIN);

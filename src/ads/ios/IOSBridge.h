@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsDict.h"
+#include "platform/serialize/JsonText.h"
 
 namespace QXiOSSDK {
 
@@ -53,12 +54,12 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
 T IOSBridge::FromJson(const std::string& json) {
   if (json.empty()) return T{};
+  constexpr bool kList = detail::IsVector<T>::value;
+  auto doc = rw::JsonText::Parse(kList ? "{\"data\":" + json + "}" : json, "IOSBridge.FromJson");
+  if (!doc) return T{};
   try {
-    if constexpr (detail::IsVector<T>::value) {
-      return nlohmann::json::parse("{\"data\":" + json + "}").at("data").get<T>();
-    } else {
-      return nlohmann::json::parse(json).get<T>();
-    }
+    if constexpr (kList) return doc->at("data").template get<T>();
+    else return doc->template get<T>();
   } catch (const std::exception& e) {
     LogParseError(e.what());
     return T{};

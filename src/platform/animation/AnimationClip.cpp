@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/AssetFile.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace rw {
 
@@ -30,7 +31,7 @@ namespace {
 bool ReadVector(const json& v, Vector3& out) {
   if (!v.is_array() || v.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
-    if (!v[i].is_number()) return false;
+    if (!v[i].is_number() || !detail::NumberFits<float>(v[i])) return false;
     out[i] = v[i].get<float>();
   }
   return true;
@@ -75,7 +76,7 @@ std::shared_ptr<AnimationClip> ReadClip(const json& doc, const std::string& sour
     Log::Error(source + ": " + entry + ": " + what);
   };
   if (doc.contains("frameRate")) {
-    if (doc["frameRate"].is_number() && doc["frameRate"].get<float>() > 0)
+    if (doc["frameRate"].is_number() && detail::NumberFits<float>(doc["frameRate"]) && doc["frameRate"].get<float>() > 0)
       clip->frameRate = doc["frameRate"].get<float>();
     else
       bad("frameRate", "expected a positive number; using 30");
@@ -109,7 +110,8 @@ std::shared_ptr<AnimationClip> ReadClip(const json& doc, const std::string& sour
     bool ok = keys.is_array() && !keys.empty();
     for (size_t k = 0; ok && k < keys.size(); ++k) {
       Vector3 v;
-      ok = keys[k].is_array() && keys[k].size() == 2 && keys[k][0].is_number() && ReadVector(keys[k][1], v);
+      ok = keys[k].is_array() && keys[k].size() == 2 && keys[k][0].is_number() &&
+           detail::NumberFits<float>(keys[k][0]) && ReadVector(keys[k][1], v);
       if (!ok) break;
       float t = keys[k][0].get<float>();
       if (!curve.times.empty() && t < curve.times.back()) ok = false;
@@ -125,7 +127,7 @@ std::shared_ptr<AnimationClip> ReadClip(const json& doc, const std::string& sour
   }
   clip->length = lastKey;
   if (doc.contains("length")) {
-    if (doc["length"].is_number() && doc["length"].get<float>() >= 0) clip->length = doc["length"].get<float>();
+    if (doc["length"].is_number() && detail::NumberFits<float>(doc["length"]) && doc["length"].get<float>() >= 0) clip->length = doc["length"].get<float>();
     else bad("length", "expected a number of seconds");
   }
   for (ClipCurve& c : clip->curves) c.ComputeTangents(clip->isLooping, clip->length);
@@ -137,7 +139,7 @@ std::shared_ptr<AnimationClip> ReadClip(const json& doc, const std::string& sour
     const json& e = events[i];
     std::string entry = "events[" + std::to_string(i) + "]";
     if (!e.is_object() || !e.contains("function") || !e["function"].is_string() ||
-        !e.value("time", json()).is_number()) {
+        !e.value("time", json()).is_number() || !detail::NumberFits<float>(e["time"])) {
       bad(entry, "expected an object with \"function\" and \"time\"");
       continue;
     }

@@ -4,6 +4,7 @@
 #include "platform/animation/AnimatorStateInfo.h"
 #include "platform/log/Log.h"
 #include "platform/resources/AssetFile.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace rw {
 
@@ -156,9 +157,11 @@ std::shared_ptr<AnimatorController> Read(const json& doc, const std::string& sou
     if (p.contains("default")) {
       const json& d = p["default"];
       if (d.is_boolean()) ap.defaultBool = d.get<bool>();
-      else if (d.is_number()) {
+      else if (d.is_number() && detail::NumberFits<float>(d)) {
         ap.defaultFloat = d.get<float>();
-        ap.defaultInt = d.get<int>();
+        ap.defaultInt = detail::NumberFits<int>(d) ? d.get<int>() : 0;
+      } else if (d.is_number()) {
+        r.Bad(entry + " (" + ap.name + ")", "the default " + d.dump() + " is out of range");
       }
     }
     c->parameters.push_back(ap);

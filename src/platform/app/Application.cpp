@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
+#include "platform/resources/AssetFile.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataPaths.h"
@@ -42,6 +43,14 @@ extern "C" void OnSignal(int sig) {
 
 // Start-up problems the player must act on; the console log shows them on stderr.
 void Fatal(const std::string& message) { Log::Error("runway: " + message); }
+
+// A start scene that does not parse would run an empty world: as fatal as a missing one.
+// The parse error itself is logged by the reader, naming the file.
+bool ReadableScene(const fs::path& file) {
+  bool ok = false;
+  nlohmann::json doc = AssetFile::ReadJson(file, ok);
+  return ok && doc.is_object();
+}
 
 }  // namespace
 
@@ -165,6 +174,10 @@ bool Application::LoadBootScene() {
       Fatal("--scene: no scene file " + options_.scene);
       return false;
     }
+    if (!ReadableScene(file)) {
+      Fatal("--scene: " + file.string() + " is not a readable scene file");
+      return false;
+    }
     SceneManager::LoadSceneFile(file);
     return true;
   }
@@ -173,6 +186,10 @@ bool Application::LoadBootScene() {
     Fatal("the boot scene (build index 0 of Scenes/build.json) is missing" +
           (boot.empty() ? std::string() : ": " + boot.string()) + "; the packaged folder is " +
           DataPaths::PackagedDir().string() + " (set it with --assets)");
+    return false;
+  }
+  if (!ReadableScene(boot)) {
+    Fatal("the boot scene " + boot.string() + " is not a readable scene file");
     return false;
   }
   SceneManager::LoadScene(0);

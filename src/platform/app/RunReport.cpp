@@ -1,8 +1,7 @@
 #include "platform/app/RunReport.h"
 
-#include <fstream>
-
 #include "platform/log/Log.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace rw {
 
@@ -77,20 +76,11 @@ nlohmann::json RunReport::ToJson() const {
 bool RunReport::Write(const std::filesystem::path& file) const {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    // Log texts may hold broken UTF-8 from outside data: replace rather than throw.
-    out << ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    if (!out) {
-      Log::Error("--report: cannot write " + tmp.string());
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    Log::Error("--report: cannot write " + file.string() + ": " + ec.message());
+  // Log texts may hold broken UTF-8 from outside data: replace rather than throw.
+  const std::string text = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string error;
+  if (!AtomicFile::Write(file, text, error)) {
+    Log::Error("--report: cannot write " + file.string() + ": " + error);
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 
 #include "platform/device/NetworkProbe.h"
 #include "platform/log/Log.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataPaths.h"
 
 namespace fs = std::filesystem;
@@ -96,19 +97,10 @@ std::string LoadOrMakeId(const fs::path& folder) {
     Log::Error("Device: " + file.string() + " does not hold a device id; making a new one");
   }
   std::string id = NewUuid();
-  // Written beside and renamed over, so a crash never leaves half an id.
-  const fs::path tmp = folder / "device_id.tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << id << "\n";
-    out.flush();
-    if (!out) {
-      Log::Error("Device: cannot write " + tmp.string() + "; the device id lasts this run only");
-      return id;
-    }
-  }
-  fs::rename(tmp, file, ec);
-  if (ec) Log::Error("Device: cannot write " + file.string() + ": " + ec.message());
+  // Replaced in one step, so a crash never leaves half an id.
+  std::string error;
+  if (!AtomicFile::Write(file, id + "\n", error))
+    Log::Error("Device: cannot write " + file.string() + " (" + error + "); the device id lasts this run only");
   return id;
 }
 

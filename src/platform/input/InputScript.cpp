@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/serialize/JsonText.h"
 
 namespace rw {
 
@@ -34,11 +35,9 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file) 
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    Log::Error("input script " + fileName + ": not valid JSON");
-    return std::nullopt;
-  }
+  auto parsed = JsonText::Parse(text, "input script " + fileName);
+  if (!parsed) return std::nullopt;
+  nlohmann::json doc = *std::move(parsed);
   if (!doc.is_object() || !doc.contains("touches") || !doc["touches"].is_array()) {
     Log::Error("input script " + fileName + ": expected an object with a \"touches\" list");
     return std::nullopt;

@@ -3,9 +3,11 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/serialize/JsonText.h"
 
 #if __has_include("platform/storage/DataPaths.h")
 #include "platform/storage/DataPaths.h"
@@ -94,9 +96,14 @@ std::shared_ptr<Font> Font::LoadAlias(const std::filesystem::path& file, const s
     Log::Error("Font '" + resourceName + "' (" + file.string() + "): " + why + "; using the default font");
     return Default();
   };
-  std::ifstream in(file);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = JsonText::Parse(text.str(), "Font '" + resourceName + "' (" + file.string() + ")",
+                                {.consequence = "; using the default font"});
+  if (!parsed) return Default();
+  nlohmann::json j = *std::move(parsed);
+  if (!j.is_object()) return fail("not a JSON object");
   if (!j.contains("faces") || !j["faces"].is_array() || j["faces"].empty())
     return fail("field 'faces' must list at least one font file");
   std::vector<std::filesystem::path> faces;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/serialize/JsonText.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace rw {
@@ -64,12 +65,18 @@ std::shared_ptr<Material> Material::FromJson(
     const std::string& text, const std::string& resourceName,
     const std::function<std::shared_ptr<Texture2D>(const std::string&)>& loadTexture,
     const std::string& fileForLog) {
-  MaterialFileContext ctx("Material '" + resourceName + "'" + (fileForLog.empty() ? "" : " (" + fileForLog + ")"));
+  const std::string where = "Material '" + resourceName + "'" + (fileForLog.empty() ? "" : " (" + fileForLog + ")");
+  MaterialFileContext ctx(where);
   auto mat = std::make_shared<Material>();
   mat->name = std::filesystem::path(resourceName).filename().string();
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    // Shown magenta so that the broken material stands out on screen.
+  // Shown magenta so that the broken material stands out on screen.
+  auto parsed = JsonText::Parse(text, where, {.consequence = "; showing the magenta placeholder"});
+  if (!parsed) {
+    mat->SetMainTexture(Texture2D::Placeholder());
+    return mat;
+  }
+  nlohmann::json j = *std::move(parsed);
+  if (!j.is_object()) {
     ctx.currentField = "(file)";
     ctx.FieldError("is not a JSON object; showing the magenta placeholder");
     mat->SetMainTexture(Texture2D::Placeholder());
@@ -85,8 +92,9 @@ std::shared_ptr<Material> Material::FromJson(
   }
   if (j.contains("renderQueue")) {
     ctx.currentField = "renderQueue";
-    if (j["renderQueue"].is_number_integer()) mat->SetRenderQueue(j["renderQueue"].get<int>());
-    else ctx.FieldError("expected an integer");
+    if (!j["renderQueue"].is_number_integer()) ctx.FieldError("expected an integer");
+    else if (!detail::NumberFits<int>(j["renderQueue"])) ctx.FieldError("is out of range");
+    else mat->SetRenderQueue(j["renderQueue"].get<int>());
   }
   auto section = [&](const char* key, auto&& each) {
     if (!j.contains(key)) return;
@@ -103,7 +111,7 @@ std::shared_ptr<Material> Material::FromJson(
   section("floats", [&](const std::string& prop, const nlohmann::json& v) {
     float f = 0;
     FieldCodec<float>::Read(f, v, ctx);
-    if (v.is_number()) mat->SetFloat(prop, f);
+    if (v.is_number() && detail::NumberFits<float>(v)) mat->SetFloat(prop, f);
   });
   section("colors", [&](const std::string& prop, const nlohmann::json& v) {
     Color c(-1, -1, -1, -1);

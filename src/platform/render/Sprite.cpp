@@ -1,9 +1,12 @@
 #include "platform/render/Sprite.h"
 
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/serialize/JsonText.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace rw {
 
@@ -29,7 +32,7 @@ namespace {
 bool ReadFloats(const nlohmann::json& v, float* out, size_t n) {
   if (!v.is_array() || v.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number()) return false;
+    if (!v[i].is_number() || !detail::NumberFits<float>(v[i])) return false;
     out[i] = v[i].get<float>();
   }
   return true;
@@ -46,13 +49,17 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png, const
   auto meta = png;
   meta.replace_extension(".sprite.json");
   if (!std::filesystem::exists(meta)) return s;
-  std::ifstream in(meta);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const std::string where = "Sprite '" + resourceName + "' (" + meta.string() + ")";
+  std::ifstream in(meta, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = JsonText::Parse(text.str(), where, {.consequence = "; using the defaults"});
+  if (!parsed) return s;
+  nlohmann::json j = *std::move(parsed);
   auto bad = [&](const std::string& field, const std::string& why) {
-    Log::Error("Sprite '" + resourceName + "' (" + meta.string() + "): field '" + field + "' " + why +
-               "; using the default");
+    Log::Error(where + ": field '" + field + "' " + why + "; using the default");
   };
-  if (j.is_discarded() || !j.is_object()) {
+  if (!j.is_object()) {
     bad("(file)", "is not a JSON object");
     return s;
   }
@@ -75,7 +82,8 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& png, const
     else bad("border", "must be [left, bottom, right, top] of non-negative pixels");
   }
   if (j.contains("pixelsPerUnit")) {
-    if (j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0)
+    if (j["pixelsPerUnit"].is_number() && detail::NumberFits<float>(j["pixelsPerUnit"]) &&
+        j["pixelsPerUnit"].get<float>() > 0)
       s->pixelsPerUnit = j["pixelsPerUnit"].get<float>();
     else bad("pixelsPerUnit", "must be a positive number");
   }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/log/Log.h"
+#include "platform/serialize/JsonText.h"
 #include "platform/storage/DataPaths.h"
 
 namespace fs = std::filesystem;
@@ -31,17 +32,10 @@ nlohmann::json AssetFile::ReadJson(const fs::path& file, bool& ok) {
     Log::Error(Label(file) + ": cannot be read");
     return nullptr;
   }
-  try {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    ok = true;
-    return j;
-  } catch (const nlohmann::json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
-    std::string what = e.what();
-    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    Log::Error(Label(file) + ": " + what);
-    return nullptr;
-  }
+  auto j = JsonText::Parse(text, Label(file), {.comments = true});
+  if (!j) return nullptr;
+  ok = true;
+  return *std::move(j);
 }
 
 }  // namespace rw

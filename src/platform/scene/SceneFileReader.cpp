@@ -172,7 +172,7 @@ bool SceneFileReader::ReadObjectKey(GameObject* go, const std::string& key, cons
     else
       Error("active", "expected true or false, got " + detail::JsonTypeName(v));
   } else if (key == "layer") {
-    if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32)
+    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 32)
       go->SetLayer(v.get<int>());
     else
       Error("layer", "expected a layer number from 0 to 31, got " + v.dump());

@@ -125,6 +125,10 @@ static bool ReadFloats(const nlohmann::json& v, float* out, size_t min, size_t m
       ctx.FieldError("expected numbers in the list");
       return false;
     }
+    if (!detail::NumberFits<float>(v[i])) {
+      ctx.FieldError("the number " + v[i].dump() + " is out of range");
+      return false;
+    }
     out[i] = v[i].get<float>();
   }
   return true;

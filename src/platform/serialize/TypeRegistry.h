@@ -5,12 +5,15 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -110,6 +113,21 @@ namespace detail {
 void ReadStruct(void* obj, const TypeInfo& info, const nlohmann::json& v, LoadContext& ctx);
 void CopyStruct(void* dst, const void* src, const TypeInfo& info, CloneContext& ctx);
 std::string JsonTypeName(const nlohmann::json& v);
+
+// Whether the JSON number `v` is a value `V` can hold: finite and within its range.
+// Integer fields also take a number with a fraction, which is cut towards zero.
+template <class V>
+bool NumberFits(const nlohmann::json& v) {
+  if constexpr (std::is_floating_point_v<V>) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<V>::max());
+  } else {
+    if (v.is_number_unsigned()) return std::in_range<V>(v.get<uint64_t>());
+    if (v.is_number_integer()) return std::in_range<V>(v.get<int64_t>());
+    const double d = v.get<double>();
+    return d > double(std::numeric_limits<V>::min()) - 1 && d < double(std::numeric_limits<V>::max()) + 1;
+  }
+}
 }  // namespace detail
 
 template <class T, class Base>
@@ -136,6 +154,7 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
   static void Read(V& out, const nlohmann::json& v, LoadContext& ctx) {
     if (!v.is_number()) return ctx.FieldError("expected a number, got " + detail::JsonTypeName(v));
+    if (!detail::NumberFits<V>(v)) return ctx.FieldError("the number " + v.dump() + " is out of range");
     out = v.get<V>();
   }
   static void Copy(V& d, const V& s, CloneContext&) { d = s; }
@@ -154,6 +173,7 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
   static void Read(V& out, const nlohmann::json& v, LoadContext& ctx) {
     if (!v.is_number_integer()) return ctx.FieldError("expected an integer, got " + detail::JsonTypeName(v));
+    if (!detail::NumberFits<int>(v)) return ctx.FieldError("the number " + v.dump() + " is out of range");
     out = static_cast<V>(v.get<int>());
   }
   static void Copy(V& d, const V& s, CloneContext&) { d = s; }

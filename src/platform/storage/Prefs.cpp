@@ -19,10 +19,60 @@ namespace {
 std::mutex g_mutex;
 std::unique_ptr<PrefsDatabase> g_db;
 fs::path g_file;
+// Saving is off for this run: the file only opened for reading.
+bool g_readOnly = false;
+// This run's changes that are not in the file yet (writes failed, or saving is off),
+// and whether every key was deleted before them. Reads see these first.
+PrefsDatabase::Changes g_pending;
+bool g_pendingClearAll = false;
+// Writes are failing; said once until they work again.
+bool g_failing = false;
 
 PrefsDatabase& Db() {
   if (!g_db) g_db = PrefsDatabase::Open({}).db;
   return *g_db;
+}
+
+void Reset() {
+  g_db.reset();
+  g_file.clear();
+  g_readOnly = false;
+  g_pending.clear();
+  g_pendingClearAll = false;
+  g_failing = false;
+}
+
+std::string Where() { return g_file.empty() ? std::string("memory") : g_file.string(); }
+
+// Tries to write the pending changes; they stay pending (and readable) when it fails.
+void Flush() {
+  if (g_readOnly) return;
+  const std::string error = Db().Write(g_pendingClearAll, g_pending);
+  if (error.empty()) {
+    g_pending.clear();
+    g_pendingClearAll = false;
+    if (g_failing) Log::Info("Prefs: saving to " + Where() + " works again; this run's changes are saved");
+    g_failing = false;
+    return;
+  }
+  if (!g_failing)
+    Log::Error("Prefs: cannot save to " + Where() + " (" + error +
+               "); this run's changes are kept in memory and saved once writing works again");
+  g_failing = true;
+}
+
+void Change(std::string_view key, PrefsDatabase::Value value) {
+  auto it = g_pending.find(key);
+  if (it == g_pending.end()) it = g_pending.emplace(std::string(key), std::nullopt).first;
+  it->second = std::move(value);
+  Flush();
+}
+
+// The pending change of `key`, if any; null when the file decides.
+const PrefsDatabase::Value* PendingValue(std::string_view key) {
+  static const PrefsDatabase::Value kDeleted;
+  if (auto it = g_pending.find(key); it != g_pending.end()) return &it->second;
+  return g_pendingClearAll ? &kDeleted : nullptr;
 }
 
 // "prefs.sqlite" -> "prefs.sqlite.broken-20240307-153012" (then "-2", "-3" ... if taken).
@@ -56,20 +106,11 @@ bool MoveAside(const fs::path& file, const fs::path& aside, std::string& error) 
   return true;
 }
 
-// One log line per failed write; the text is only built when there is an error.
-void WriteFailed(const std::string& error, const char* what, std::string_view key = {}) {
-  if (error.empty()) return;
-  std::string target = key.data() ? std::string(what) + " key \"" + std::string(key) + "\"" : what;
-  Log::Error("Prefs: cannot " + target + " in " +
-             (g_file.empty() ? std::string("memory") : g_file.string()) + ": " + error);
-}
-
 }  // namespace
 
 void Prefs::Open(const fs::path& file) {
   std::lock_guard lock(g_mutex);
-  g_db.reset();
-  g_file.clear();
+  Reset();
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
@@ -88,8 +129,17 @@ void Prefs::Open(const fs::path& file) {
     r = PrefsDatabase::Open(file);
   }
   if (r.status != PrefsDatabase::OpenStatus::Ok) {
-    Log::Error("Prefs: cannot open " + file.string() + " (" + r.error +
-               "); keeping settings in memory");
+    // Saved progress that cannot be written is still played from.
+    auto ro = PrefsDatabase::Open(file, PrefsDatabase::Access::ReadOnly);
+    if (ro.status == PrefsDatabase::OpenStatus::Ok) {
+      Log::Error("Prefs: cannot open " + file.string() + " for writing (" + r.error +
+                 "); playing from what it holds, saving is off for this run");
+      g_db = std::move(ro.db);
+      g_file = file;
+      g_readOnly = true;
+      return;
+    }
+    Log::Error("Prefs: cannot open " + file.string() + " (" + r.error + "); keeping settings in memory");
     g_db = PrefsDatabase::Open({}).db;
     return;
   }
@@ -99,8 +149,7 @@ void Prefs::Open(const fs::path& file) {
 
 void Prefs::Close() {
   std::lock_guard lock(g_mutex);
-  g_db.reset();
-  g_file.clear();
+  Reset();
 }
 
 fs::path Prefs::file() {
@@ -112,38 +161,45 @@ fs::path Prefs::DefaultFile() { return DataPaths::WritableDir() / "prefs.sqlite"
 
 void Prefs::SetInt(std::string_view key, int value) {
   std::lock_guard lock(g_mutex);
-  WriteFailed(Db().SetInt(key, value), "save", key);
+  Change(key, value);
 }
 
 int Prefs::GetInt(std::string_view key, int def) {
   std::lock_guard lock(g_mutex);
+  if (const auto* p = PendingValue(key))
+    return *p && std::holds_alternative<int>(**p) ? std::get<int>(**p) : def;
   return Db().GetInt(key).value_or(def);
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(g_mutex);
-  WriteFailed(Db().SetString(key, value), "save", key);
+  Change(key, std::string(value));
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
   std::lock_guard lock(g_mutex);
+  if (const auto* p = PendingValue(key))
+    return *p && std::holds_alternative<std::string>(**p) ? std::get<std::string>(**p) : std::string(def);
   if (auto v = Db().GetString(key)) return std::move(*v);
   return std::string(def);
 }
 
 bool Prefs::HasKey(std::string_view key) {
   std::lock_guard lock(g_mutex);
+  if (const auto* p = PendingValue(key)) return p->has_value();
   return Db().HasKey(key);
 }
 
 void Prefs::DeleteKey(std::string_view key) {
   std::lock_guard lock(g_mutex);
-  WriteFailed(Db().DeleteKey(key), "delete", key);
+  Change(key, std::nullopt);
 }
 
 void Prefs::DeleteAll() {
   std::lock_guard lock(g_mutex);
-  WriteFailed(Db().DeleteAll(), "delete all keys");
+  g_pending.clear();
+  g_pendingClearAll = true;
+  Flush();
 }
 
 }  // namespace rw

@@ -12,12 +12,16 @@ namespace rw {
 
 // The persistent key-value store: integers and texts under text keys, one SQLite file,
 // written through on every set. Until Open it works on an in-memory store.
+// When a write fails (a full disk, a folder turned read-only) the change is kept in
+// memory, so reads return what was set; it is said once, and the kept changes are
+// written with the next write that succeeds.
 class Prefs {
  public:
   // Switches to the store in `file` (created if missing). A file that is not a usable
   // database is logged and moved aside with a time-stamped name, never overwritten,
-  // and a fresh store takes its place. When the file cannot be opened at all the
-  // store stays in memory for this run.
+  // and a fresh store takes its place. A store that only opens for reading is played
+  // from, with saving off for this run (said once; changes are kept in memory). When
+  // the file cannot be opened at all the store stays in memory for this run.
   static void Open(const std::filesystem::path& file);
   // Back to a fresh in-memory store.
   static void Close();

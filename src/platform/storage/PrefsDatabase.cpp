@@ -26,29 +26,64 @@ bool IsDamage(int code) {
   return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+// "file:" URI of a path, with the characters that URIs reserve escaped.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + query;
+}
+
 }  // namespace
 
-PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file) {
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file, Access access) {
   OpenResult r;
+  const bool readOnly = access == Access::ReadOnly && !file.empty();
   std::unique_ptr<PrefsDatabase> p(new PrefsDatabase());
-  const std::string name = file.empty() ? ":memory:" : file.string();
-  int rc = sqlite3_open_v2(name.c_str(), &p->db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    r.error = p->db_ ? p->Error() : sqlite3_errstr(rc);
-    return r;
+  auto open = [&](const std::string& name, int flags) {
+    if (p->db_) sqlite3_close_v2(p->db_);
+    p->db_ = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &p->db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) r.error = p->db_ ? p->Error() : sqlite3_errstr(rc);
+    return rc;
+  };
+  int rc = SQLITE_OK;
+  if (!readOnly) {
+    rc = open(file.empty() ? ":memory:" : file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc != SQLITE_OK) return r;
+    // SQLite quietly falls back to reading a file it may not write.
+    if (sqlite3_db_readonly(p->db_, "main") == 1) {
+      r.error = "the file is read-only";
+      return r;
+    }
+  } else {
+    // A WAL store needs its side files; in a folder that cannot hold them, the store is
+    // read as it stands on disk.
+    rc = open(FileUri(file, "?mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(p->db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) rc = open(FileUri(file, "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (rc != SQLITE_OK) return r;
   }
   sqlite3_extended_result_codes(p->db_, 1);
   sqlite3_busy_timeout(p->db_, 3000);
 
   auto fail = [&](int code) {
-    r.status = IsDamage(code) ? OpenStatus::Damaged : OpenStatus::Failed;
+    r.status = IsDamage(code) && !readOnly ? OpenStatus::Damaged : OpenStatus::Failed;
     r.error = p->Error();
     return std::move(r);
   };
   // WAL with full sync: a commit is durable once the call returns, and a crash in the
   // middle of a write leaves the previous value intact.
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    if (readOnly) break;
     rc = sqlite3_exec(p->db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
   }
@@ -67,13 +102,15 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file)
       &check, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   if (check != "ok") {
-    r.status = OpenStatus::Damaged;
+    r.status = readOnly ? OpenStatus::Failed : OpenStatus::Damaged;
     r.error = "integrity check failed: " + check;
     return r;
   }
-  rc = sqlite3_exec(p->db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)",
-                    nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
+  if (!readOnly) {
+    rc = sqlite3_exec(p->db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
 
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&p->set_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -86,7 +123,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file)
     rc = sqlite3_prepare_v3(p->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     // A database of some other shape under our name is as unusable as a damaged one.
     if (rc != SQLITE_OK) {
-      r.status = OpenStatus::Damaged;
+      r.status = readOnly ? OpenStatus::Failed : OpenStatus::Damaged;
       r.error = p->Error();
       return r;
     }
@@ -103,29 +140,29 @@ PrefsDatabase::~PrefsDatabase() {
 
 std::string PrefsDatabase::Error() const { return sqlite3_errmsg(db_); }
 
-std::string PrefsDatabase::SetInt(std::string_view key, int value) {
-  StatementUse use{set_};
-  BindText(set_, 1, key);
-  sqlite3_bind_int64(set_, 2, value);
-  return sqlite3_step(set_) == SQLITE_DONE ? std::string() : Error();
+bool PrefsDatabase::Run(sqlite3_stmt* s) {
+  StatementUse use{s};
+  return sqlite3_step(s) == SQLITE_DONE;
 }
 
-std::string PrefsDatabase::SetString(std::string_view key, std::string_view value) {
-  StatementUse use{set_};
-  BindText(set_, 1, key);
-  BindText(set_, 2, value);
-  return sqlite3_step(set_) == SQLITE_DONE ? std::string() : Error();
-}
+bool PrefsDatabase::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-std::string PrefsDatabase::DeleteKey(std::string_view key) {
-  StatementUse use{delete_};
-  BindText(delete_, 1, key);
-  return sqlite3_step(delete_) == SQLITE_DONE ? std::string() : Error();
-}
-
-std::string PrefsDatabase::DeleteAll() {
-  StatementUse use{deleteAll_};
-  return sqlite3_step(deleteAll_) == SQLITE_DONE ? std::string() : Error();
+std::string PrefsDatabase::Write(bool clearAll, const Changes& changes) {
+  if (!Exec("BEGIN IMMEDIATE")) return Error();
+  bool ok = !clearAll || Run(deleteAll_);
+  for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+    const auto& [key, value] = *it;
+    sqlite3_stmt* s = value ? set_ : delete_;
+    BindText(s, 1, key);
+    if (value && std::holds_alternative<int>(*value)) sqlite3_bind_int64(s, 2, std::get<int>(*value));
+    else if (value) BindText(s, 2, std::get<std::string>(*value));
+    ok = Run(s);
+  }
+  if (ok && Exec("COMMIT")) return {};
+  std::string error = Error();
+  // A failed COMMIT may already have ended the transaction; ROLLBACK then fails harmlessly.
+  Exec("ROLLBACK");
+  return error;
 }
 
 sqlite3_stmt* PrefsDatabase::Find(std::string_view key) {

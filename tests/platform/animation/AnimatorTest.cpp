@@ -211,18 +211,28 @@ TEST_F(AnimationBadInputTest, ClipOrControllerWithASyntaxErrorIsOneLineNamingThe
   std::string clip = Write("broken.anim.json", R"({"loop": true, "curves": [ )");
   EXPECT_EQ(AnimationClip::LoadFile(clip, "broken"), nullptr);
   ASSERT_EQ(log().Count(LogLevel::Error), 1);
-  EXPECT_TRUE(log().Contains("broken.anim.json: parse error at line 1"));
+  EXPECT_TRUE(log().Contains("broken.anim.json: not valid JSON: parse error at line 1"));
   log().Clear();
 
   std::string ctl = Write("broken.controller.json", "{\"defaultState\": \"idle\",\n \"states\": [{\"name\": }]}");
   EXPECT_EQ(AnimatorController::LoadFile(ctl, nullptr), nullptr);
   ASSERT_EQ(log().Count(LogLevel::Error), 1);
-  EXPECT_TRUE(log().Contains("broken.controller.json: parse error at line 2"));
+  EXPECT_TRUE(log().Contains("broken.controller.json: not valid JSON: parse error at line 2"));
   // An animator without a controller plays nothing and the frame goes on.
   Animator* a = Rig("x", nullptr);
   Step(2);
   EXPECT_EQ(a->currentStateName(), "");
   EXPECT_EQ(log().Count(LogLevel::Error), 1);
+
+  // A number beyond a double is a parse error like any other, in a clip or a controller.
+  log().Clear();
+  EXPECT_EQ(AnimationClip::LoadFile(Write("huge.anim.json", R"({"length": 1e999})"), "huge"), nullptr);
+  EXPECT_EQ(AnimatorController::LoadFile(
+                Write("huge.controller.json", R"({"parameters": [{"name": "walk", "default": -1e999}]})"), nullptr),
+            nullptr);
+  EXPECT_EQ(log().Count(LogLevel::Error), 2);
+  EXPECT_EQ(log().Count(LogLevel::Error, "huge.anim.json: not valid JSON: number overflow"), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error, "huge.controller.json: not valid JSON: number overflow"), 1);
 }
 
 TEST_F(AnimationBadInputTest, BadEntriesAreLoggedOnceEachAndTheRestStillPlays) {

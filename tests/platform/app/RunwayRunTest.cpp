@@ -118,6 +118,29 @@ TEST_F(RunwayRunTest, MissingBootSceneStopsWithAClearMessage) {
   EXPECT_GE(j["log"]["error"].get<int>(), 1);
 }
 
+// A start scene that does not parse (bad syntax, a number beyond a double, not a scene
+// object) stops the run like a missing one, instead of running an empty world.
+TEST_F(RunwayRunTest, UnreadableStartSceneStopsWithAClearMessage) {
+  const fs::path assets = dir_ / "assets";
+  fs::create_directories(assets / "Scenes");
+  std::ofstream(assets / "Scenes" / "build.json") << R"({"scenes": ["Boot.scene.json"]})";
+  for (const char* text : {"{\"objects\": [", R"({"objects": [{"name": "A", "transform": {"position": [1e999, 0, 0]}}]})",
+                           "[]"}) {
+    SCOPED_TRACE(text);
+    std::ofstream(assets / "Scenes" / "Boot.scene.json") << text;
+    RunResult r = Run({"--headless", "--frames", "5", "--assets", assets.string(), "--report", ReportPath(),
+                       "--data-dir", DataDir()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Boot.scene.json is not a readable scene file"), std::string::npos) << r.err;
+    EXPECT_EQ(Report()["endedBy"], "no boot scene");
+
+    std::ofstream(dir_ / "Try.scene.json") << text;
+    r = Run({"--headless", "--frames", "5", "--scene", (dir_ / "Try.scene.json").string(), "--data-dir", DataDir()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Try.scene.json is not a readable scene file"), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(RunwayRunTest, SceneOptionStartsFromADeveloperScene) {
   fs::path scene = dir_ / "Try.scene.json";
   std::ofstream(scene) << R"({"objects": [ {"name": "Lonely"} ]})";

@@ -212,6 +212,7 @@ TEST_F(InputScriptTest, UnreadableScriptsFailWithOneLine) {
     std::string message;
   };
   for (const Case& c : {Case{"{not json", "not valid JSON"},
+                        Case{R"({"touches": [{"frame": 1e999}]})", "not valid JSON: number overflow"},
                         Case{R"({"taps": []})", "expected an object with a \"touches\" list"}}) {
     log().Clear();
     EXPECT_FALSE(input().LoadScript(Write(c.text)));

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <tuple>
 
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
@@ -27,6 +28,7 @@ class AssetFaults : public TestWorld {
     Write("Resources/UI/broken.png", "this is not a png");
     Write("Resources/Fonts/Bad.font.json", R"({"faces": ["NoSuchFace.ttf"]})");
     Write("Resources/Fonts/Garbled.font.json", "{ nope");
+    Write("Resources/Fonts/Overflowing.font.json", R"({"faces": ["LiberationSans-Regular.ttf"], "size": 1e999})");
     Write("Resources/Skin.mat.json", R"({"shader": "Lit", "textures": {"_MainTex": "UI/missing"},
                                          "floats": {"_Glossiness": "shiny"}})");
     Font::SetFontsDir(std::filesystem::path(RW_BUILD_DIR) / "assets/Fonts");
@@ -81,8 +83,10 @@ TEST_F(AssetFaults, BrokenMaterialFilesAreNamedOnceAndStayVisible) {
     const char* field;
     bool magenta;
   } cases[] = {
-      {"Garbled", R"({"shader": "Lit", "floats": )", "(file)", true},
-      {"NotAnObject", R"(["Lit"])", "(file)", true},
+      {"Garbled", R"({"shader": "Lit", "floats": )", "not valid JSON", true},
+      {"Overflowing", R"({"shader": "Lit", "floats": {"_Glossiness": 1e999}})", "not valid JSON", true},
+      {"NotAnObject", R"(["Lit"])", "field '(file)'", true},
+      {"OutOfRange", R"({"renderQueue": 3000000000, "floats": {"_Glossiness": -1e300}})", "field 'renderQueue'", false},
       {"NoSuchShader", R"({"shader": "Toon/Outline", "colors": {"_Color": [0, 0, 1, 1]}})", "shader", false},
   };
   for (const Case& c : cases) {
@@ -92,17 +96,37 @@ TEST_F(AssetFaults, BrokenMaterialFilesAreNamedOnceAndStayVisible) {
     auto mat = Resources::Load<Material>(c.name);
     ASSERT_TRUE(mat);
     EXPECT_EQ(mat->shader()->name, "Lit");
-    EXPECT_EQ(log().Count(LogLevel::Error), 1);
-    EXPECT_EQ(log().Count(LogLevel::Error, std::string("Material '") + c.name + "'"), 1);
-    EXPECT_EQ(log().Count(LogLevel::Error, std::string("field '") + c.field + "'"), 1);
+    const int lines = std::string(c.name) == "OutOfRange" ? 2 : 1;  // one per field out of range
+    EXPECT_EQ(log().Count(LogLevel::Error), lines);
+    EXPECT_EQ(log().Count(LogLevel::Error, std::string("Material '") + c.name + "'"), lines);
+    EXPECT_EQ(log().Count(LogLevel::Error, c.field), 1);
     EXPECT_EQ(mat->mainTexture() && mat->mainTexture()->isPlaceholder(), c.magenta);
   }
   EXPECT_EQ(Resources::Load<Material>("NoSuchShader")->GetColor("_Color"), Color(0, 0, 1, 1))
       << "the rest of the file still applies";
+  EXPECT_FLOAT_EQ(Resources::Load<Material>("OutOfRange")->GetFloat("_Glossiness"), 0.35f) << "the default stays";
+}
+
+TEST_F(AssetFaults, SpriteFilesWithNumbersOutOfRangeKeepTheirDefaults) {
+  // A real texture beside each sprite file.
+  const std::filesystem::path png = std::filesystem::path(RW_BUILD_DIR) / "assets/Resources/UI/Dev/ring.png";
+  for (auto [name, meta, fragment] : {std::tuple{"Huge", R"({"pixelsPerUnit": 1e999})", "not valid JSON"},
+                                      std::tuple{"Big", R"({"pixelsPerUnit": 1e300})", "pixelsPerUnit"}}) {
+    SCOPED_TRACE(name);
+    std::filesystem::copy_file(png, dataDir() / "Resources/UI" / (std::string(name) + ".png"));
+    Write(std::string("Resources/UI/") + name + ".sprite.json", meta);
+    log().Clear();
+    auto sprite = Resources::Load<Sprite>(std::string("UI/") + name);
+    ASSERT_TRUE(sprite);
+    EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 100);
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, std::string(name) + ".sprite.json"), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, fragment), 1);
+  }
 }
 
 TEST_F(AssetFaults, BadFontAliasesFallBackToTheDefaultFontThatStillDrawsCjk) {
-  for (const char* name : {"Fonts/Bad", "Fonts/Garbled"}) {
+  for (const char* name : {"Fonts/Bad", "Fonts/Garbled", "Fonts/Overflowing"}) {
     log().Clear();
     auto font = Resources::Load<Font>(name);
     ASSERT_TRUE(font) << name;

@@ -150,9 +150,21 @@ TEST_F(SceneLoaderTest, BadInputGivesOneLineNamingFileObjectAndFieldAndLoadingGo
       {"unknown key",
        R"({"objects": [ {"name": "Root", "chidren": []}, {"name": "After"} ]})",
        {"Root: chidren: unknown key"}},
+      {"integer field out of range",
+       R"({"objects": [ {"name": "Root", "components": [ {"type": "Probe", "charm": 3000000000} ]}, {"name": "After"} ]})",
+       {"Scenes/Bad.scene.json: Root: Probe.charm: the number 3000000000 is out of range"}},
+      {"float field out of range",
+       R"({"objects": [ {"name": "Root", "components": [ {"type": "Probe", "speed": 1e300} ]}, {"name": "After"} ]})",
+       {"Root: Probe.speed: the number 1e+300 is out of range"}},
+      {"vector out of range",
+       R"({"objects": [ {"name": "Root", "transform": {"position": [1, -1e39, 2]}}, {"name": "After"} ]})",
+       {"Root: transform.position: the number -1e+39 is out of range"}},
       {"syntax error",
        "{\"objects\": [\n  {\"name\": \"Root\",, }\n]}",
-       {"Scenes/Bad.scene.json: parse error at line 2"}},
+       {"Scenes/Bad.scene.json: not valid JSON: parse error at line 2"}},
+      {"number beyond a double",
+       R"({"objects": [ {"name": "Root", "components": [ {"type": "Probe", "speed": 1e999} ]}, {"name": "After"} ]})",
+       {"Scenes/Bad.scene.json: not valid JSON: number overflow parsing '1e999'"}},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -161,7 +173,7 @@ TEST_F(SceneLoaderTest, BadInputGivesOneLineNamingFileObjectAndFieldAndLoadingGo
     ASSERT_EQ(log().Count(LogLevel::Error), 1) << (log().entries().empty() ? "" : log().entries().back().text);
     const std::string& line = log().entries().back().text;
     for (const char* f : c.fragments) EXPECT_NE(line.find(f), std::string::npos) << line;
-    if (std::string(c.label) == "syntax error") {
+    if (std::string(c.label) == "syntax error" || std::string(c.label) == "number beyond a double") {
       EXPECT_TRUE(roots.empty());
     } else {
       ASSERT_FALSE(roots.empty());
@@ -179,13 +191,20 @@ TEST_F(SceneLoaderTest, BadInputGivesOneLineNamingFileObjectAndFieldAndLoadingGo
 }
 
 TEST_F(SceneLoaderTest, BrokenPrefabIsReportedOnceAndInstancesGetEmptyObjects) {
-  Write("Resources/Broken.prefab.json", "{ \"name\": ");
-  auto roots = Load("Scenes/S.scene.json",
-                    R"({"objects": [ {"prefab": "res:Broken", "name": "B1"}, {"prefab": "res:Broken", "name": "B2"} ]})");
-  EXPECT_EQ(log().Count(LogLevel::Error), 1);
-  EXPECT_TRUE(log().Contains("Resources/Broken.prefab.json: parse error"));
-  ASSERT_EQ(roots.size(), 2u);
-  EXPECT_EQ(roots[1]->name(), "B2");
+  // A syntax error, and a number beyond a double.
+  for (const char* text : {"{ \"name\": ", R"({ "name": "B", "transform": {"position": [0, 1e999, 0]} })"}) {
+    SCOPED_TRACE(text);
+    Resources::UnloadAll();
+    log().Clear();
+    Write("Resources/Broken.prefab.json", text);
+    auto roots = Load("Scenes/S.scene.json",
+                      R"({"objects": [ {"prefab": "res:Broken", "name": "B1"}, {"prefab": "res:Broken", "name": "B2"} ]})");
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log().Contains("Resources/Broken.prefab.json: not valid JSON: "));
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[1]->name(), "B2");
+    for (GameObject* r : roots) world().DestroyNow(r);
+  }
 }
 
 TEST_F(SceneLoaderTest, InstantiatedPrefabIsACloneUnderItsParentAndWakesWhole) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +38,17 @@ class PrefsTest : public test::TestWorld {
   }
   fs::path file_;
 };
+
+// Runs `body` in a child process and returns its exit code; the child's checks report
+// through it (0: all held). Kept out of the test process: it changes the user or limits.
+template <class Body>
+int InChild(Body body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -232,6 +245,78 @@ TEST_F(PrefsTest, AnUnopenableFileKeepsTheStoreInMemory) {
   EXPECT_TRUE(Prefs::file().empty());
   Prefs::SetInt("still", 1);
   EXPECT_EQ(Prefs::GetInt("still"), 1);
+}
+
+// A store the player may read but not write (a read-only folder, a file of another
+// user): the game plays from what it holds, keeps this run's changes in memory, and
+// says once that saving is off. The file is left as it was.
+TEST_F(PrefsTest, AStoreThatOnlyOpensForReadingIsPlayedFromWithSavingOff) {
+  Prefs::Open(file_);
+  Prefs::SetInt("level", 5);
+  Prefs::SetString("coinCount", "1234");
+  Prefs::Close();
+  const std::string before = ReadAll(file_);
+  ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dataDir().c_str(), 0555), 0);
+
+  const int code = InChild([&] {
+    // Permissions do not bind root: play as an ordinary user.
+    if (geteuid() == 0 && setuid(65534) != 0) return 10;
+    log().Clear();
+    Prefs::Open(file_);
+    if (Prefs::GetInt("level") != 5 || Prefs::GetString("coinCount") != "1234") return 1;
+    Prefs::SetString("coinCount", "2000");
+    Prefs::SetInt("level", 6);
+    Prefs::DeleteKey("level");
+    if (Prefs::GetString("coinCount") != "2000" || Prefs::HasKey("level")) return 2;
+    Prefs::DeleteAll();
+    Prefs::SetInt("fresh", 1);
+    if (Prefs::HasKey("coinCount") || Prefs::GetInt("fresh") != 1) return 3;
+    if (log().Count(LogLevel::Error) != 1 || log().Count(LogLevel::Error, "saving is off") != 1 ||
+        !log().Contains(file_.string()))
+      return 4;
+    return 0;
+  });
+  chmod(dataDir().c_str(), 0755);
+  chmod(file_.c_str(), 0644);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadAll(file_), before) << "nothing saved is lost";
+  Prefs::Open(file_);
+  EXPECT_EQ(Prefs::GetString("coinCount"), "1234");
+}
+
+// Writes that start failing mid-run (here the file-size limit stands in for a full
+// disk): reads return what was set, the failure is said once, and everything is written
+// with the first write that succeeds again.
+TEST_F(PrefsTest, WhenWritesFailTheValuesAreKeptAndSavedOnceWritingWorksAgain) {
+  const int code = InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    Prefs::Open(file_);
+    Prefs::SetString("coinCount", "100");
+    Prefs::SetInt("level", 2);
+    Prefs::SetInt("gone", 1);
+    log().Clear();
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    Prefs::SetString("coinCount", "350");  // the coins just won
+    Prefs::SetInt("level", 3);
+    Prefs::DeleteKey("gone");
+    if (Prefs::GetString("coinCount") != "350" || Prefs::GetInt("level") != 3 || Prefs::HasKey("gone")) return 1;
+    if (log().Count(LogLevel::Error) != 1 || log().Count(LogLevel::Error, "kept in memory") != 1) return 2;
+    setrlimit(RLIMIT_FSIZE, &saved);
+    Prefs::SetInt("after", 1);
+    if (log().Count(LogLevel::Info, "works again") != 1 || log().Count(LogLevel::Error) != 1) return 3;
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  Prefs::Open(file_);
+  EXPECT_EQ(Prefs::GetString("coinCount"), "350");
+  EXPECT_EQ(Prefs::GetInt("level"), 3);
+  EXPECT_FALSE(Prefs::HasKey("gone"));
+  EXPECT_EQ(Prefs::GetInt("after"), 1);
 }
 
 }  // namespace
