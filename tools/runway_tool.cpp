@@ -170,8 +170,9 @@ int BuildLevel(const std::string& file, const std::string& out) {
   if (!level) return 1;
   std::error_code ec;
   if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
-  if (!FileHelper::WriteAll(out, LevelSceneText(BuildLevelScene(*level)))) {
-    std::cerr << out << ": cannot be written\n";
+  std::string error;
+  if (!FileHelper::WriteAll(out, LevelSceneText(BuildLevelScene(*level)), error)) {
+    std::cerr << out << ": cannot be written: " << error << "\n";
     return 1;
   }
   return 0;

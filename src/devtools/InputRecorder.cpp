@@ -40,8 +40,9 @@ void InputRecorder::AfterFrame(int frame) {
 
 void InputRecorder::OnEnd() {
   if (file_.empty()) return;
-  if (FileHelper::WriteAll(file_, nlohmann::json{{"touches", touches_}}.dump(1) + "\n"))
+  std::string error;
+  if (FileHelper::WriteAll(file_, nlohmann::json{{"touches", touches_}}.dump(1) + "\n", error))
     Log::Info("--record: " + std::to_string(touches_.size()) + " touch entries written to " + file_);
   else
-    Log::Error("--record: could not write " + file_);
+    Log::Error("--record: could not write " + file_ + ": " + error);
 }
