@@ -2,8 +2,10 @@
 
 #include "devtools/LevelAutoplay.h"
 #include "devtools/LevelReport.h"
+#include "devtools/LevelSelect.h"
 
 void DevTools::Register() {
+  rw::AppPlugin::Register<LevelSelect>();
   rw::AppPlugin::Register<LevelReport>();
   rw::AppPlugin::Register<LevelAutoplay>();
 }

@@ -8,6 +8,6 @@
 class DevTools {
  public:
   /// Registers the developer plug-ins after the game's start-up (GameStartup::Register):
-  /// the level report, then the autoplay bot.
+  /// the one-level run, the level report, then the autoplay players.
   static void Register();
 };

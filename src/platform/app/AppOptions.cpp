@@ -57,7 +57,10 @@ int AppOptions::Parse(int argc, const char* const* argv, AppOptions& out) {
   app.add_option("--frames", out.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
   auto* s = app.add_option("--seed", seed, "Seed of the random source");
   app.add_option("--scene", out.scene, "Start from this scene file instead of build index 0");
-  app.add_flag("--autoplay", out.autoplay, "Let the bot play");
+  auto* autoplay = app.add_flag("--autoplay{bot}", out.player,
+                                "Let a developer player play: bot (the default), hold, random:SEED");
+  app.add_option("--level", out.level, "Play only this level (build index), from a fresh start there")
+      ->check(CLI::PositiveNumber);
   app.add_option("--input", out.inputFile, "Scripted touches (JSON)");
   app.add_option("--screenshot", shots, "FRAME:PNG, a screenshot after that frame (repeatable)");
   app.add_option("--report", out.reportFile, "Write what happened to this JSON file when the run ends");
@@ -81,6 +84,7 @@ int AppOptions::Parse(int argc, const char* const* argv, AppOptions& out) {
     out.screenshots.push_back(r);
   }
   if (s->count() > 0) out.seed = seed;
+  out.autoplay = autoplay->count() > 0;
   out.mode = headless ? Mode::Headless : offscreen ? Mode::Offscreen : Mode::Window;
   return -1;
 }
