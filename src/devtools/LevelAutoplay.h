@@ -23,12 +23,14 @@ class LevelAutoplay : public rw::AppPlugin {
 
   bool OnStart(const rw::AppOptions& options) override;
   void BeforeFrame(int frame) override;
+  /// One frame of walking the level in play: presses the finger if it is up, then steers
+  /// the way this player does. BeforeFrame calls it while the in-game panel is up.
+  void Steer(PlayerController& star);
 
  private:
   void Release();
   // Presses at the centre of a shown interface element and lifts the finger next frame.
   bool Tap(rw::GameObject* go);
-  void Steer(PlayerController& star);
   // The offset across the runway the player wants her at by the next frame.
   float Wanted(PlayerController& star, float ahead);
   // Drags the held finger so that her steering part moves `by` world units sideways

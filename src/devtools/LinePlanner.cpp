@@ -14,22 +14,24 @@
 using namespace rw;
 
 namespace {
-constexpr float kStep = 0.35f;     // world units along the path between samples
+constexpr float kStep = 0.25f;     // world units along the path between samples
 constexpr float kHorizon = 24;     // world units looked ahead (about three seconds of walking)
-constexpr float kLaneWidth = 0.3f;
+constexpr float kLaneWidth = 0.2f;
 constexpr int kMaxItems = 64;      // fans and pick-ups followed at once (bits of Cell::met)
 constexpr int kSubSteps = 3;       // points checked per step: a fan's reach can be thin at its edge
 // Reach margins: how far inside a wanted meeting she must pass for it to count, and how
 // far outside an unwanted one she must stay (the finger and the turns are not exact).
-constexpr float kSureIn = 0.15f, kSureAngle = 4;
+constexpr float kSureIn = 0.05f, kSureAngle = 1.5f;
 constexpr float kMaybeOut = 0.35f, kMaybeAngle = 10;
 constexpr float kBoxSure = 0.2f, kBoxMaybe = 0.25f;
 // Scores, in charm.
 constexpr float kJoinBonus = 2;
 constexpr float kBeatenCost = 1000;  // meeting a fan she does not beat
 constexpr float kLostCost = 100000;  // charm at zero: the level is lost
-constexpr float kSteerCost = 0.02f;  // per unit of sideways change: keep the line calm
-constexpr float kCentreCost = 0.002f;  // per unit off the centre line, per sample: stay central when it is all the same
+// Per unit of sideways change, growing with the distance ahead: keep the line calm, and
+// get into place early rather than at the last moment.
+constexpr float kSteerCost = 0.02f, kSteerLater = 0.05f;
+constexpr float kDwell = 0.15f;  // world units walked inside a wanted fan's reach: a frame's walk and more
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 Vector3 RightOf(Vector3 forward) { return Vector3::Normalize(Vector3{forward.z, 0, -forward.x}); }
@@ -153,7 +155,7 @@ void LinePlanner::Gather(const PlayerController& star) {
   }
 }
 
-void LinePlanner::MeetFansAt(Vector3 p, int charmNow, Cell& cell, int skip) const {
+void LinePlanner::MeetFansAt(Vector3 p, Vector3 before, int charmNow, Cell& cell, int skip) const {
   for (size_t f = 0; f < fans_.size(); ++f) {
     const uint64_t bit = uint64_t{1} << f;
     if (static_cast<int>(f) == skip || (cell.met & bit)) continue;
@@ -165,8 +167,11 @@ void LinePlanner::MeetFansAt(Vector3 p, int charmNow, Cell& cell, int skip) cons
     if (fan.friendly && cell.joins >= freeSlots_) continue;  // it would stand still, no harm
     const bool wins = charmNow > fan.charm;
     const bool wanted = fan.friendly || wins;
-    const bool meets = wanted ? dist <= fan.radius - kSureIn && angle >= 45 + kSureAngle
-                              : dist <= fan.radius + kMaybeOut && angle >= 45 - kMaybeAngle;
+    auto sure = [&](Vector3 q) {
+      Vector3 w = Flat(q - fan.position);
+      return w.magnitude() <= fan.radius - kSureIn && Vector3::Angle(fan.forward, w) >= 45 + kSureAngle;
+    };
+    const bool meets = wanted ? sure(p) && sure(before) : dist <= fan.radius + kMaybeOut && angle >= 45 - kMaybeAngle;
     if (!meets) continue;
     cell.met |= bit;
     if (fan.friendly) {
@@ -188,18 +193,24 @@ void LinePlanner::MeetFansAt(Vector3 p, int charmNow, Cell& cell, int skip) cons
       Vector3 pull = wins || side == 2 ? fan.position - fan.forward * 2
                      : side == 1        ? fan.position + fan.right * 2
                                         : fan.position - fan.right * 2;
-      MeetFansAt(pull, charmNow, cell, static_cast<int>(f));
+      cell.pulled = true;
+      cell.pull = pull;
+      MeetFansAt(pull, pull, charmNow, cell, static_cast<int>(f));
     }
   }
 }
 
-void LinePlanner::Meet(int k, float from, float to, Cell& cell) const {
+void LinePlanner::Meet(int k, float earlier, float from, float to, Cell& cell) const {
   const Vector3 a = samples_[k - 1].position + samples_[k - 1].right * from;
   const Vector3 b = samples_[k].position + samples_[k].right * to;
+  const Vector3 z = k >= 2 ? samples_[k - 2].position + samples_[k - 2].right * earlier : a;
+  // Where she is `u` steps after sample k-1 (u in [-1, 1]).
+  auto along = [&](float u) { return u >= 0 ? Vector3::LerpUnclamped(a, b, u) : Vector3::LerpUnclamped(a, z, -u); };
   bool anyFan = false;
   for (int item : near_[k]) anyFan = anyFan || item < static_cast<int>(fans_.size());
   for (int sub = 1; sub <= kSubSteps; ++sub) {
-    const Vector3 p = Vector3::LerpUnclamped(a, b, static_cast<float>(sub) / kSubSteps);
+    const float u = static_cast<float>(sub) / kSubSteps;
+    const Vector3 p = along(u);
     // Pick-ups first: the physics step runs before the fans look.
     for (int item : near_[k]) {
       if (item < static_cast<int>(fans_.size())) continue;
@@ -215,7 +226,7 @@ void LinePlanner::Meet(int k, float from, float to, Cell& cell) const {
         cell.score += static_cast<float>(pickUp.value);
       }
     }
-    if (anyFan) MeetFansAt(p, cell.charm, cell, -1);
+    if (anyFan) MeetFansAt(p, along(std::max(-1.0f, u - kDwell / kStep)), cell.charm, cell, -1);
   }
   if (cell.alive && cell.charm <= 0) {
     cell.alive = false;
@@ -223,12 +234,20 @@ void LinePlanner::Meet(int k, float from, float to, Cell& cell) const {
   }
 }
 
+int LinePlanner::Settle(int k, int lane, Cell& cell) const {
+  if (!cell.pulled) return lane;
+  // She walks on from where the fan pulled her, back inside the steering limits.
+  cell.pulled = false;
+  float offset = std::clamp(Vector3::Dot(Flat(cell.pull - samples_[k].position), samples_[k].right), minX_, maxX_);
+  return static_cast<int>(std::lround((offset - minX_) / (maxX_ - minX_) * static_cast<float>(lanes_ - 1)));
+}
+
 bool LinePlanner::Plan(const PlayerController& star) {
   line_.clear();
   const PlayerMovePart* part = star.movePart.get();
   if (!part) return false;
   minX_ = part->MinX;
-  maxX_ = std::max(part->MaxX, part->MinX);
+  maxX_ = std::max(part->MaxX, part->MinX + 1e-3f);
   offset0_ = part->transform()->localPosition().x;
   if (const BoxCollider* box = part->GetComponent<BoxCollider>()) starHalf_ = box->size.x * 0.5f;
   lanes_ = std::max(2, static_cast<int>(std::lround((maxX_ - minX_) / kLaneWidth)) + 1);
@@ -258,9 +277,9 @@ bool LinePlanner::Plan(const PlayerController& star) {
     if (change > reach && j != nearest) continue;
     Cell c;
     c.charm = star.CharmValue;
-    c.score = -kSteerCost * change - kCentreCost * std::fabs(LaneOffset(j));
-    Meet(1, offset0_, LaneOffset(j), c);
-    offer(1, j, c);
+    c.score = -kSteerCost * change;
+    Meet(1, offset0_, offset0_, LaneOffset(j), c);
+    offer(1, Settle(1, j, c), c);
   }
   const int laneReach = std::max(1, static_cast<int>(reach / ((maxX_ - minX_) / static_cast<float>(L - 1))));
   for (int k = 2; k < K; ++k)
@@ -269,9 +288,10 @@ bool LinePlanner::Plan(const PlayerController& star) {
       for (int j = std::max(0, i - laneReach); j <= std::min(L - 1, i + laneReach); ++j) {
         Cell c = cells[at(k - 1, i)];
         c.from = i;
-        c.score -= kSteerCost * std::fabs(LaneOffset(j) - LaneOffset(i)) + kCentreCost * std::fabs(LaneOffset(j));
-        Meet(k, LaneOffset(i), LaneOffset(j), c);
-        offer(k, j, c);
+        c.score -= kSteerCost * (1 + kSteerLater * static_cast<float>(k)) * std::fabs(LaneOffset(j) - LaneOffset(i));
+        const int before = cells[at(k - 1, i)].from;
+        Meet(k, before < 0 ? offset0_ : LaneOffset(before), LaneOffset(i), LaneOffset(j), c);
+        offer(k, Settle(k, j, c), c);
       }
     }
   int best = -1;

@@ -32,7 +32,7 @@ class LinePlanner {
 
   /// Lateral world units she changes per unit walked, at most: about a pixel of finger
   /// travel per frame at walking speed.
-  static constexpr float kSlope = 1.8f;
+  static constexpr float kSlope = 2.5f;
 
  private:
   struct Sample {
@@ -57,18 +57,25 @@ class LinePlanner {
     int joins = 0;
     int from = -1;     // lane at the previous sample
     bool alive = true;
+    bool pulled = false;  // a confrontation on this step pulls her to `pull`
+    rw::Vector3 pull;
   };
 
   void Walk(const PlayerController& star);
   void Gather(const PlayerController& star);
-  // Walks from sample k-1 at offset `from` to sample k at `to`, meeting what she touches.
-  void Meet(int k, float from, float to, Cell& cell) const;
-  void MeetFansAt(rw::Vector3 p, int charmNow, Cell& cell, int skip) const;
+  // Walks from sample k-1 at offset `from` to sample k at `to` (having been at `earlier`
+  // at sample k-2), meeting what she touches.
+  void Meet(int k, float earlier, float from, float to, Cell& cell) const;
+  // The fans that react to her at `p`; a wanted one only if she was within its reach at
+  // `before` too (so a frame of walking cannot step over it).
+  void MeetFansAt(rw::Vector3 p, rw::Vector3 before, int charmNow, Cell& cell, int skip) const;
   // World units she has walked along the chosen line's samples since it was chosen.
   float Walked(const PlayerController& star) const;
   // What changes the plan besides walking: her charm and the fans and pick-ups still waiting.
   static int64_t SceneMark(const PlayerController& star);
   float LaneOffset(int lane) const;
+  // The lane a line goes on from after step k: `lane`, or where a confrontation pulled her.
+  int Settle(int k, int lane, Cell& cell) const;
 
   std::vector<Sample> samples_;
   std::vector<Fan> fans_;
