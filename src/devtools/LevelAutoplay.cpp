@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/app/RunReport.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -49,6 +50,7 @@ bool LevelAutoplay::OnStart(const AppOptions& options) {
     Log::Error("runway: --autoplay=" + who + ": unknown player (bot, hold or random:SEED)");
     return false;
   }
+  RunReport::Get().Section("autoplay") = {{"player", who}};
   return true;
 }
 
