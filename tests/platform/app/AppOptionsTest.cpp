@@ -49,6 +49,7 @@ TEST(AppOptionsTest, BadOptionsStopWithANonZeroCodeAndHelpWithZero) {
       {"--headless", "--offscreen"}, {"--size", "0x5"},       {"--size", "450"},        {"--size", "4x5y"},
       {"--screenshot", "x"},         {"--screenshot", "-1:a.png"}, {"--screenshot", "10:"}, {"--frames", "-3"},
       {"--fixed-dt", "0"},           {"--fixed-dt", "abc"},    {"--nope"},
+      {"--level", "0"},              {"--level", "x"},
   };
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
@@ -62,6 +63,25 @@ TEST(AppOptionsTest, BadOptionsStopWithANonZeroCodeAndHelpWithZero) {
   testing::internal::GetCapturedStderr();
   for (const char* opt : {"--headless", "--offscreen", "--screenshot", "--report", "--assets"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
+}
+
+TEST(AppOptionsTest, AutoplayNamesItsPlayerAndLevelPicksOneLevel) {
+  struct Case {
+    std::vector<const char*> args;
+    bool autoplay;
+    const char* player;
+    int level;
+  };
+  for (const Case& c : std::vector<Case>{{{}, false, "bot", 0},
+                                         {{"--autoplay"}, true, "bot", 0},
+                                         {{"--autoplay=hold", "--level", "3"}, true, "hold", 3},
+                                         {{"--autoplay=random:7"}, true, "random:7", 0}}) {
+    AppOptions o;
+    ASSERT_EQ(ParseArgs(c.args, o), -1);
+    EXPECT_EQ(o.autoplay, c.autoplay) << c.player;
+    EXPECT_EQ(o.player, c.player);
+    EXPECT_EQ(o.level, c.level);
+  }
 }
 
 }  // namespace
