@@ -9,14 +9,17 @@ class PlayerController;
 class PlayerMovePart;
 namespace rw { class GameObject; }
 
-// The --autoplay players play like a person, through the input path only. Each taps
-// through the panels (start, then the result panel's next or the lose panel's restart
-// button) and holds a finger down while the star walks; they differ in how they steer:
-// - "bot" follows the LinePlanner's line (good pick-ups, friendly fans and weaker rivals
-//   taken; bad pick-ups and rivals she does not beat avoided);
-// - "hold" presses at the start and never moves the finger;
-// - "random:SEED" drags towards random offsets at random moments, from its own seeded
-//   random source (the game's stays untouched).
+// The --autoplay players play like a person, through the input path only. Each goes
+// through the panels by tapping (the result panel's next or the lose panel's restart
+// button) and holds a finger down while the star walks; they differ in how they start
+// and steer:
+// - "bot" taps the start target and follows the LinePlanner's line (good pick-ups,
+//   friendly fans and weaker rivals taken; bad pick-ups and rivals she does not beat
+//   avoided);
+// - "hold" presses on the runway at the start panel (the press that starts the level)
+//   and never moves the finger;
+// - "random:SEED" taps the start target and drags towards random offsets at random
+//   moments, from its own seeded random source (the game's stays untouched).
 class LevelAutoplay : public rw::AppPlugin {
  public:
   enum class Player { Bot, Hold, Random };
