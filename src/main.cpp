@@ -6,11 +6,15 @@
 #include "shell/GameStartup.h"
 
 namespace {
-// A player's build has no bot or recorder: asking for them says so and stops.
+// A player's build has no developer players, recorder or level pick: asking for them
+// says so and stops.
 class NoDevTools : public rw::AppPlugin {
  public:
   bool OnStart(const rw::AppOptions& options) override {
-    const char* wanted = options.autoplay ? "--autoplay" : !options.recordFile.empty() ? "--record" : nullptr;
+    const char* wanted = options.autoplay               ? "--autoplay"
+                         : !options.recordFile.empty() ? "--record"
+                         : options.level > 0           ? "--level"
+                                                       : nullptr;
     if (!wanted) return true;
     rw::Log::Error(std::string("runway: ") + wanted + " needs the developer tools, which this build leaves out");
     return false;

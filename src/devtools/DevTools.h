@@ -9,6 +9,6 @@
 class DevTools {
  public:
   /// Registers the developer plug-ins after the game's start-up (GameStartup::Register):
-  /// the level report, the input recorder, then the autoplay bot.
+  /// the one-level run, the level report, the input recorder, then the autoplay players.
   static void Register();
 };

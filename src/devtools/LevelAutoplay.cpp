@@ -1,16 +1,21 @@
 #include "devtools/LevelAutoplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
-#include "crowd/ColliderEntity.h"
-#include "crowd/NpcController.h"
-#include "platform/core/World.h"
-#include "platform/input/InputSystem.h"
-#include "platform/time/Time.h"
-#include "runway/PlayerController.h"
+#include "platform/app/RunReport.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/time/Time.h"
+#include "runway/PathFllowMove.h"
+#include "runway/PlayerController.h"
+#include "runway/PlayerMovePart.h"
 #include "shell/LevelManager.h"
+#include "toolkit/NumberParse.h"
 #include "ui/UIManager.h"
 #include "ui/panels/UILosePanel.h"
 #include "ui/panels/UIResultPanel.h"
@@ -19,12 +24,10 @@
 using namespace rw;
 
 namespace {
-constexpr float kLookAhead = 9;
-constexpr float kFanGap = 0.8f;  // inside a fan's watch circle and well off its front quadrant
-constexpr float kReach = 2.6f;   // the widest she steers for something she wants
-constexpr float kAvoid = 1.8f;
 constexpr int kStartDelay = 40;    // frames on the start panel before tapping start
 constexpr int kResultDelay = 120;  // frames on the result or lose panel before tapping its button
+constexpr float kHoldY = 0.35f;    // the held finger's height, in screen heights from the bottom
+constexpr float kMaxDragY = 300;   // pixels: a steeper diagonal steers too little to bother
 }  // namespace
 
 bool LevelAutoplay::OnStart(const AppOptions& options) {
@@ -32,37 +35,28 @@ bool LevelAutoplay::OnStart(const AppOptions& options) {
   screenW_ = static_cast<float>(options.width);
   screenH_ = static_cast<float>(options.height);
   fingerX_ = screenW_ * 0.5f;
-  return true;
-}
-
-float LevelAutoplay::WantedOffset(const PlayerController& star) {
-  const Transform* root = star.transform();
-  const Vector3 pos = root->position(), fwd = root->forward(), right = root->right();
-  float best = kLookAhead, wanted = 0;
-  // `reach`: the lateral gap to keep from what she goes for (a fan ignores her while she
-  // passes in front of it, so she brushes past its side); avoided things are passed
-  // kAvoid units off the centre line on the other side.
-  auto consider = [&](Vector3 at, float reach, bool avoid) {
-    Vector3 d = at - pos;
-    float ahead = Vector3::Dot(d, fwd);
-    if (ahead < -0.5f || ahead > best) return;
-    float side = Vector3::Dot(d, right);
-    best = ahead;
-    wanted = avoid ? (side > 0 ? -kAvoid : kAvoid) : std::clamp(side - std::copysign(reach, side), -kReach, kReach);
-  };
-  for (NpcController* npc : FindObjectsOfType<NpcController>()) {
-    if (npc->CheckCount != 0 || npc->IsInHit) continue;
-    bool good = npc->IsFriendly || star.CharmValue > npc->CharmValue;
-    consider(npc->transform()->position(), kFanGap, !good);
+  fingerY_ = screenH_ * kHoldY;
+  fixedDt_ = options.fixedDt;
+  if (!enabled_) return true;
+  const std::string& who = options.player;
+  if (who == "bot") {
+    player_ = Player::Bot;
+  } else if (who == "hold") {
+    player_ = Player::Hold;
+  } else if (auto seed = who.rfind("random:", 0) == 0 ? NumberParse::Int32(who.substr(7)) : std::nullopt; seed) {
+    player_ = Player::Random;
+    random_.seed(static_cast<uint32_t>(*seed));
+  } else {
+    Log::Error("runway: --autoplay=" + who + ": unknown player (bot, hold or random:SEED)");
+    return false;
   }
-  for (ColliderEntity* e : FindObjectsOfType<ColliderEntity>())
-    consider(e->transform()->position(), 0, e->Value <= 0);
-  return wanted;
+  RunReport::Get().Section("autoplay") = {{"player", who}};
+  return true;
 }
 
 void LevelAutoplay::Release() {
   if (!down_) return;
-  InputSystem::Current().Inject(0, TouchPhase::Ended, fingerX_, screenH_ * 0.35f);
+  InputSystem::Current().Inject(0, TouchPhase::Ended, fingerX_, fingerY_);
   down_ = false;
 }
 
@@ -100,13 +94,17 @@ void LevelAutoplay::BeforeFrame(int) {
     screen_ = now;
     waitFrames_ = now == Screen::Start ? kStartDelay : now == Screen::Outcome ? kResultDelay : 0;
   }
-  if (now != Screen::Play) Release();
+  if (now == Screen::Outcome) Release();
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
   }
   switch (now) {
     case Screen::Start:
+      if (player_ == Player::Hold) {
+        Steer(*star);  // the press that starts the level is the finger she walks on
+        break;
+      }
       if (auto* panel = dynamic_cast<UIStartPanel*>(ui->GetPanelTrans(UIPanelEnum::UIStartPanel)))
         if (Tap(panel->startGo.get())) waitFrames_ = kStartDelay;
       break;
@@ -129,23 +127,60 @@ void LevelAutoplay::BeforeFrame(int) {
   }
 }
 
+float LevelAutoplay::Wanted(PlayerController& star, float ahead) {
+  const PlayerMovePart& part = *star.movePart;
+  const float x = part.transform()->localPosition().x;
+  if (player_ == Player::Bot) {
+    if (planner_.Stale(star)) planner_.Plan(star);
+    return planner_.OffsetAt(star, ahead);
+  }
+  if (Time::time() >= randomUntil_) {
+    randomTarget_ = std::uniform_real_distribution<float>(part.MinX, part.MaxX)(random_);
+    randomUntil_ = Time::time() + std::uniform_real_distribution<float>(0.3f, 1.5f)(random_);
+  }
+  const float most = LinePlanner::kSlope * ahead;
+  return x + std::clamp(randomTarget_ - x, -most, most);
+}
+
 void LevelAutoplay::Steer(PlayerController& star) {
   PlayerMovePart* part = star.movePart.get();
   if (!part) return;
-  float y = screenH_ * 0.35f;
+  dt_ = fixedDt_ > 0 ? fixedDt_ : std::max(Time::deltaTime(), 1e-4f);
   if (!down_) {
     fingerX_ = screenW_ * 0.5f;
-    InputSystem::Current().Inject(0, TouchPhase::Began, fingerX_, y);
+    fingerY_ = screenH_ * kHoldY;
+    InputSystem::Current().Inject(0, TouchPhase::Began, fingerX_, fingerY_);
     down_ = true;
     return;
   }
-  // A move of p pixels in one frame steers at (HorMinMoveSpeed + p) units a second.
-  float dx = WantedOffset(star) - part->transform()->localPosition().x;
-  float dt = std::max(Time::deltaTime(), 1e-4f);
-  if (std::abs(dx) < 0.05f) return;
-  float px = std::clamp(std::abs(dx) / dt - part->HorMinMoveSpeed, 1.0f, 40.0f);
-  float next = fingerX_ + (dx > 0 ? px : -px);
-  if (next < 0 || next > screenW_) return;  // the finger stays on the screen; a small miss is fine
-  fingerX_ = next;
-  InputSystem::Current().Inject(0, TouchPhase::Moved, fingerX_, y);
+  // A confronted star reads no input: a drag now would land all at once afterwards.
+  if (player_ == Player::Hold || !star.CanInput || !part->enabled() || !part->CanMove) return;
+  const PathFllowMove* follower = star.PathMove.get();
+  const float ahead = follower && follower->isMoving ? follower->speed * dt_ : 0;
+  DragBy(*part, Wanted(star, ahead) - part->transform()->localPosition().x);
+}
+
+void LevelAutoplay::DragBy(const PlayerMovePart& part, float by) {
+  // A drag of (dx, dy) pixels in one frame steers |dx| / |(dx, dy)| of a level drag,
+  // whose speed is SpeedForFingerMove(|dx|) units a second.
+  const float level1 = part.SpeedForFingerMove(1) * dt_;  // what a one-pixel level drag steers
+  const float size = std::fabs(by);
+  float dx = 1, dy = 0;
+  if (size >= level1) {
+    const float perPixel = part.SpeedForFingerMove(1) - part.SpeedForFingerMove(0);
+    dx = perPixel > 0 ? std::clamp((size / dt_ - part.SpeedForFingerMove(0)) / perPixel, 1.0f, 40.0f) : 1;
+  } else {
+    const float share = size / level1;
+    dy = share > 0 ? std::sqrt(1 / (share * share) - 1) : kMaxDragY + 1;
+    if (dy > kMaxDragY) return;
+    if (fingerY_ + dy > screenH_ - 40) dy = -dy;
+  }
+  dx = std::copysign(dx, by);
+  if (fingerX_ + dx < 2 || fingerX_ + dx > screenW_ - 2) {
+    Release();  // out of room: lift, and press again at the centre next frame
+    return;
+  }
+  fingerX_ += dx;
+  fingerY_ += dy;
+  InputSystem::Current().Inject(0, TouchPhase::Moved, fingerX_, fingerY_);
 }

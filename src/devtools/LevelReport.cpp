@@ -39,7 +39,9 @@ void LevelReport::AfterFrame(int) {
     index_ = RunReport::Get().AddLevel({{"scene", active.name}, {"buildIndex", active.buildIndex},
                                         {"outcome", "playing"}, {"charm", 0}, {"multiplier", 0}, {"coins", "0"}});
     if (PlayerController* star = lm->Player.get()) RunReport::Get().Level(index_)["charm"] = star->CharmValue;
+    tally_.Begin();
   }
+  if (open_) tally_.Observe();
   Update();
 }
 
@@ -55,4 +57,5 @@ void LevelReport::Update() {
   if (PlayerController* star = lm->Player.get()) r["charm"] = star->CharmValue;
   r["multiplier"] = lm->paidMultiplier;
   r["coins"] = ToDecimalString(GameData::CoinCount() - coinsAtStart_);
+  r.update(tally_.ToJson());
 }

@@ -1,10 +1,12 @@
 #pragma once
+#include "devtools/LevelTally.h"
 #include "platform/app/AppPlugin.h"
 #include "toolkit/BigInteger.h"
 
 // The run report's level records: one per level scene set up, with its outcome, the
-// star's final charm, the multiplier paid and the coins earned, kept up to date each
-// frame from LevelManager's public state and brought up to date when the run ends.
+// star's final charm, the multiplier paid, the coins earned, the time taken and what she
+// met (LevelTally), kept up to date each frame from the managers' public state and
+// brought up to date when the run ends.
 class LevelReport : public rw::AppPlugin {
  public:
   ~LevelReport() override;
@@ -20,4 +22,5 @@ class LevelReport : public rw::AppPlugin {
   bool open_ = false;     // a record is being kept up to date
   size_t index_ = 0;
   BigInteger coinsAtStart_;
+  LevelTally tally_;
 };

@@ -54,6 +54,9 @@ TEST_F(Autoplay, TheBotTapsThroughTheFirstLevelsToAWinAndOnToTheNext) {
     EXPECT_EQ(r["buildIndex"], static_cast<int>(i - first) + 1);
     EXPECT_GE(r["multiplier"].get<int>(), 1);
     EXPECT_NE(r["coins"], "0") << "the result panel paid out";
+    EXPECT_GT(r["time"].get<double>(), 5) << r.dump();
+    EXPECT_GT(r["pickups"]["good"].get<int>(), 0) << r.dump();
+    EXPECT_EQ(r["fans"]["lost"], 0) << r.dump();
   }
   EXPECT_EQ(RunReport::Get().Level(first + 2)["scene"], "Level03");  // and on to the next
   // The bot went on through the buttons, so the result panel is gone and the start panel up.

@@ -80,7 +80,10 @@ int AppOptions::Parse(int argc, const char* const* argv, AppOptions& out) {
   app.add_option("--frames", frames, "Run this many frames (0 or more), then quit");
   app.add_option("--seed", seed, "Seed of the random source, 0 to 4294967295");
   app.add_option("--scene", out.scene, "Start from this scene file instead of build index 0");
-  app.add_flag("--autoplay", out.autoplay, "Let the bot play");
+  auto* autoplay = app.add_flag("--autoplay{bot}", out.player,
+                                "Let a developer player play: bot (the default), hold, random:SEED");
+  app.add_option("--level", out.level, "Play only this level (build index), from a fresh start there")
+      ->check(CLI::PositiveNumber);
   app.add_option("--input", out.inputFile, "Scripted touches (JSON)");
   app.add_option("--record", out.recordFile, "Write the run's touches to this file, in the --input format");
   app.add_option("--screenshot", shots, "FRAME:PNG, a screenshot after that frame (repeatable)");
@@ -120,6 +123,7 @@ int AppOptions::Parse(int argc, const char* const* argv, AppOptions& out) {
       return Usage("--screenshot: expected FRAME:PNG with FRAME 0 or more, such as 300:out/start.png;" + quoted(shot));
     out.screenshots.push_back(r);
   }
+  out.autoplay = autoplay->count() > 0;
   out.mode = headless ? Mode::Headless : offscreen ? Mode::Offscreen : Mode::Window;
   return -1;
 }

@@ -22,6 +22,8 @@ struct AppOptions {
   std::optional<uint32_t> seed;
   std::string scene;  // a scene file to start from instead of build index 0
   bool autoplay = false;
+  std::string player = "bot";  // who --autoplay=PLAYER puts at the controls (developer tools read it)
+  int level = 0;               // --level: a developer run of this build index only; 0 = saved progress
   std::string inputFile;
   std::string recordFile;  // the run's touches, written in the --input format
   std::vector<ScreenshotRequest> screenshots;

@@ -69,6 +69,8 @@ TEST(AppOptionsTest, EveryUsageErrorStopsWithTheUsageCodeAndAReadableMessage) {
       {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 4294967295"},
       {{"--seed", "4294967296"}, "--seed"},
       {{"--nope"}, "--nope"},
+      {{"--level", "0"}, "--level"},
+      {{"--level", "x"}, "--level"},
   };
   for (const Case& c : bad) {
     testing::internal::CaptureStderr();
@@ -94,6 +96,25 @@ TEST(AppOptionsTest, EveryUsageErrorStopsWithTheUsageCodeAndAReadableMessage) {
   std::string help = testing::internal::GetCapturedStdout();
   for (const char* opt : {"--headless", "--offscreen", "--screenshot", "--report", "--assets", "64 a usage error"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
+}
+
+TEST(AppOptionsTest, AutoplayNamesItsPlayerAndLevelPicksOneLevel) {
+  struct Case {
+    std::vector<const char*> args;
+    bool autoplay;
+    const char* player;
+    int level;
+  };
+  for (const Case& c : std::vector<Case>{{{}, false, "bot", 0},
+                                         {{"--autoplay"}, true, "bot", 0},
+                                         {{"--autoplay=hold", "--level", "3"}, true, "hold", 3},
+                                         {{"--autoplay=random:7"}, true, "random:7", 0}}) {
+    AppOptions o;
+    ASSERT_EQ(ParseArgs(c.args, o), -1);
+    EXPECT_EQ(o.autoplay, c.autoplay) << c.player;
+    EXPECT_EQ(o.player, c.player);
+    EXPECT_EQ(o.level, c.level);
+  }
 }
 
 }  // namespace
