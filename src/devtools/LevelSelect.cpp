@@ -13,7 +13,9 @@ using namespace rw;
 bool LevelSelect::OnStart(const AppOptions& options) {
   level_ = options.level;
   if (level_ <= 0) return true;
-  Prefs::SetString(LevelManager::LEVEL_COMPLETE, std::to_string(level_));
+  // The game plays the level after the saved win; level 1 is where a first run starts.
+  if (level_ == 1) Prefs::DeleteKey(LevelManager::LEVEL_COMPLETE);
+  else Prefs::SetString(LevelManager::LEVEL_COMPLETE, std::to_string(level_ - 1));
   listener_ = SceneManager::AddSceneLoaded([this](Scene& s, LoadSceneMode) {
     if (s.buildIndex < 1) return;  // the boot scene is no level
     if (++loads_ == 1 && s.buildIndex != level_)
