@@ -244,6 +244,11 @@ int GameData::GetActiveDay() {
   return r.present ? r.count : 1;
 }
 
+int GameData::PlayDay() {
+  DateRecord r = ReadRecord(kActiveDays);
+  return r.present ? NumberParse::Next(r.count) : 1;
+}
+
 void GameData::SetTodayCount() {
   DateRecord r = ReadRecord(kTodayCount);
   WriteToday(kTodayCount, r.IsToday() ? NumberParse::Next(r.count) : 1);

@@ -58,6 +58,9 @@ class GameData {
   // Daily records.
   static int64_t GetRegistTime();
   static int GetActiveDay();
+  // Which day of play today is: 1 on the first day (the active-days record counts the
+  // days after it), also before the record exists.
+  static int PlayDay();
   static void SetTodayCount();
   static int GetTodayCount();
   static std::string GetCompleteData();

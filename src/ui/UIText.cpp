@@ -30,6 +30,18 @@ std::string UIText::LanguageText(const std::string& id) {
   return text->empty() ? row->English : *text;
 }
 
+std::string UIText::LevelLabel(int level) {
+  std::string word = LanguageText(kLevelWordId);
+  return (word.empty() ? "LEVEL" : word) + " " + std::to_string(level);
+}
+
+std::string UIText::NumberedText(const std::string& id, int n, const std::string& fallback) {
+  std::string text = LanguageText(id);
+  if (text.empty()) text = fallback;
+  if (auto at = text.find("{0}"); at != std::string::npos) return text.replace(at, 3, std::to_string(n));
+  return text + " " + std::to_string(n);
+}
+
 void UIText::SetNumText(const std::string& data) {
   std::string out;
   out.reserve(data.size());

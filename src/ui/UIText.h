@@ -22,6 +22,12 @@ class UIText : public rw::Text {
   // Row `id` in the current language (English where the row leaves that language empty);
   // empty before the table has loaded or when the row is missing (the miss is logged).
   static std::string LanguageText(const std::string& id);
+  // "LEVEL 12" in the player's language, the same on every panel ("LEVEL" before the
+  // table has loaded).
+  static std::string LevelLabel(int level);
+  // Row `id` with its "{0}" replaced by `n` (the number after the text when the row has
+  // no "{0}" or is missing; `fallback` is the text then).
+  static std::string NumberedText(const std::string& id, int n, const std::string& fallback);
 
   // Shows the text with every backslash + n turned into a line break.
   void SetNumText(const std::string& data);

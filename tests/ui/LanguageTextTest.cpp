@@ -4,12 +4,18 @@
 
 #include <filesystem>
 #include <set>
+
+#include "platform/storage/Prefs.h"
+
+#include "analytics/GameClock.h"
 #include <string>
 
 #include "UiFixture.h"
+#include "analytics/GameClock.h"
 #include "data/GameData.h"
 #include "data/LanguageMgr.h"
 #include "data/TableFixture.h"
+#include "platform/storage/Prefs.h"
 #include "toolkit/FileHelper.h"
 #include "ui/UIText.h"
 #include "ui/panels/UILosePanel.h"
@@ -74,6 +80,9 @@ TEST_P(LanguageTextTest, EveryPanelShowsItsWordsInThePlayersLanguage) {
       EXPECT_FALSE(shown.contains(english)) << lang.name << ": \"" << english << "\" is still shown";
 
   GameData::level = 12;
+  const GameClock::Date t = GameClock::LocalToday();  // today, the third day of play
+  Prefs::SetString("newactivedays", std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+                                         std::to_string(t.day) + "-2");
   ui->UpdateText();
   auto* start = dynamic_cast<UIStartPanel*>(ui->GetPanelTrans(UIPanelEnum::UIStartPanel));
   auto* main = dynamic_cast<UIMainPanel*>(ui->GetPanelTrans(UIPanelEnum::UIMainPanel));
@@ -88,15 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Language{"Chinese", 0,
                                {"点击开始", "下一关", "重新开始", "胜利！", "失败", "获得金币", "声音",
                                 "魅力耗尽了！\n换个造型再试试。"},
-                               "关卡 12", "关卡12", "第12天"},
+                               "关卡 12", "关卡 12", "第3天"},
                       Language{"English", 3,
                                {"TAP TO START", "NEXT", "RESTART", "VICTORY!", "FAILED", "COINS EARNED", "SOUND",
                                 "Your charm ran out!\nTry another look."},
-                               "LEVEL 12", "LEVEL12", "Day 12"},
+                               "LEVEL 12", "LEVEL 12", "Day 3"},
                       Language{"Japanese", 7,
                                {"タップしてスタート", "次へ", "リスタート", "勝利！", "失敗", "獲得コイン", "サウンド",
                                 "魅力が尽きました！\n別のスタイルで挑戦しよう。"},
-                               "レベル 12", "レベル12", "12日目"}),
+                               "レベル 12", "レベル 12", "3日目"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

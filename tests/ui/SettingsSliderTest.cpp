@@ -68,12 +68,10 @@ TEST_F(SettingsSliderTest, SwitchesWriteTheStoreAndSwapTheirIcons) {
 TEST_F(SettingsSliderTest, PanelTextsShowTheLevel) {
   GameData::level = 12;
   ui->UpdateText();
+  // The level said the same way on both panels; the top counts days of play, not levels.
   EXPECT_EQ(start()->levelText->text(), "LEVEL 12");
-  EXPECT_EQ(main()->levelText->text(), "Day 12");
-  EXPECT_EQ(main()->curlevelText->text(), "LEVEL12");
-  GameData::SetLanguageVal(0);
-  ui->UpdateText();
-  EXPECT_EQ(main()->curlevelText->text(), "关卡12");
+  EXPECT_EQ(main()->curlevelText->text(), "LEVEL 12");
+  EXPECT_EQ(main()->levelText->text(), "Day 1");
 }
 
 TEST_F(SettingsSliderTest, TheMultiplierBarReadsTenthsAndRidesItsMarkerAlongTheFill) {

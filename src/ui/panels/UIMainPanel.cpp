@@ -56,17 +56,10 @@ void UIMainPanel::OnOpen(const UIObjs& objs) {
 }
 
 void UIMainPanel::OnUpdateText() {
-  std::string n = std::to_string(GameData::level);
-  // "Day {0}" in the player's language ("{0}日目" puts the number first).
-  std::string day = UIText::LanguageText(UIText::kDayCounterId);
-  if (auto at = day.find("{0}"); at != std::string::npos) day.replace(at, 3, n);
-  else day = "Day " + n;
-  if (levelText) levelText->SetNumText(day);
-  // The word "level" of the Language table; its Chinese and English forms are the ones
-  // used before the table has loaded.
-  std::string word = UIText::LanguageText(UIText::kLevelWordId);
-  if (word.empty()) word = GameData::LanguageVal() != 0 ? "LEVEL" : "关卡";
-  if (curlevelText) curlevelText->SetNumText(word + n);
+  // The top counts the days she has played ("Day 3"); the level number is said once,
+  // below it, as on the start panel.
+  if (levelText) levelText->SetNumText(UIText::NumberedText(UIText::kDayCounterId, GameData::PlayDay(), "Day {0}"));
+  if (curlevelText) curlevelText->SetNumText(UIText::LevelLabel(GameData::level));
 }
 
 void UIMainPanel::OnBack(GameObject*) {

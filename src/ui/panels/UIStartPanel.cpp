@@ -46,8 +46,7 @@ void UIStartPanel::OnClose() {
 }
 
 void UIStartPanel::OnUpdateText() {
-  std::string word = UIText::LanguageText(UIText::kLevelWordId);
-  if (levelText) levelText->SetNumText((word.empty() ? "LEVEL" : word) + " " + std::to_string(GameData::level));
+  if (levelText) levelText->SetNumText(UIText::LevelLabel(GameData::level));
 }
 
 void UIStartPanel::Update() {
