@@ -23,11 +23,24 @@ out vec3 v_WorldPos;
 out vec3 v_LocalPos;
 out vec2 v_UV;
 out vec4 v_Color;
+#ifdef RW_SKINNED
+// Skinned meshes (the backend defines RW_SKINNED): bone-to-world matrices, 4 per vertex.
+layout(location = 4) in vec4 a_BoneIndex;
+layout(location = 5) in vec4 a_BoneWeight;
+uniform mat4 u_Bones[32];
+#endif
 void main() {
+#ifdef RW_SKINNED
+  mat4 skin = u_Bones[int(a_BoneIndex.x)] * a_BoneWeight.x + u_Bones[int(a_BoneIndex.y)] * a_BoneWeight.y +
+              u_Bones[int(a_BoneIndex.z)] * a_BoneWeight.z + u_Bones[int(a_BoneIndex.w)] * a_BoneWeight.w;
+  vec4 world = skin * vec4(a_Position, 1.0);
+  v_Normal = mat3(skin) * a_Normal;
+#else
   vec4 world = u_Model * vec4(a_Position, 1.0);
+  v_Normal = mat3(u_NormalMatrix) * a_Normal;
+#endif
   v_WorldPos = world.xyz;
   v_LocalPos = a_Position;
-  v_Normal = mat3(u_NormalMatrix) * a_Normal;
   v_UV = a_UV;
   v_Color = a_Color;
   gl_Position = u_Proj * u_View * world;
