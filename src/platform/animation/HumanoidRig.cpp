@@ -302,19 +302,24 @@ std::shared_ptr<Mesh> HumanoidRig::BodyMesh() {
     b.Box({0.07f, 1.24f, 0.125f}, {0.055f, 0.07f, 0.01f}, Color(1, 1, 1, 1), one("Chest"));
     b.Box({0.07f, 1.255f, 0.131f}, {0.045f, 0.02f, 0.004f}, accentColor, one("Chest"));
   } else if (prop == "heart" || prop == "boo") {
-    // A placard on a stick, held up beside the head.
+    // A placard on a stick held up beside the head, turned half towards her right so it
+    // reads from the runway and from behind; the sign is on both faces.
     const bool heart = prop == "heart";
+    const Quaternion turn = Quaternion::Euler(0, 45, 0);
+    const Vector3 board(0.2f, 1.92f, 0.05f);
     b.Box({0.2f, 1.3f, 0.05f}, {0.018f, 1.0f, 0.018f}, Color(0.55f, 0.4f, 0.25f, 1), handR);
-    b.Box({0.2f, 1.92f, 0.05f}, {0.34f, 0.26f, 0.02f}, heart ? Color(1, 1, 1, 1) : Color(0.15f, 0.12f, 0.18f, 1), handR);
-    if (heart) {
-      const Color red(0.95f, 0.15f, 0.35f, 1);
-      for (float s : {-1.0f, 1.0f})
-        b.Ellipsoid({0.2f + 0.035f * s, 1.95f, 0.065f}, {0.045f, 0.045f, 0.012f}, red, handR, {}, 4, 10);
-      b.Box({0.2f, 1.915f, 0.065f}, {0.065f, 0.065f, 0.012f}, red, handR, Quaternion::Euler(0, 0, 45));
-    } else {
-      const Color red(0.95f, 0.2f, 0.15f, 1);
-      for (float a : {45.0f, -45.0f})
-        b.Box({0.2f, 1.92f, 0.064f}, {0.2f, 0.04f, 0.01f}, red, handR, Quaternion::Euler(0, 0, a));
+    b.Box(board, {0.34f, 0.26f, 0.02f}, heart ? Color(1, 1, 1, 1) : Color(0.15f, 0.12f, 0.18f, 1), handR, turn);
+    for (float face : {-1.0f, 1.0f}) {
+      auto at = [&](float x, float y) { return board + turn * Vector3(x, y, 0.015f * face); };
+      if (heart) {
+        const Color red(0.95f, 0.15f, 0.35f, 1);
+        for (float s : {-1.0f, 1.0f})
+          b.Ellipsoid(at(0.035f * s, 0.03f), {0.045f, 0.045f, 0.008f}, red, handR, turn, 4, 10);
+        b.Box(at(0, -0.005f), {0.065f, 0.065f, 0.008f}, red, handR, turn * Quaternion::Euler(0, 0, 45));
+      } else {
+        for (float a : {45.0f, -45.0f})
+          b.Box(at(0, 0), {0.2f, 0.04f, 0.008f}, Color(0.95f, 0.2f, 0.15f, 1), handR, turn * Quaternion::Euler(0, 0, a));
+      }
     }
   }
   return cache[key] = b.Make("Body");

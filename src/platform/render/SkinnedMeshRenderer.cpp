@@ -48,10 +48,9 @@ std::vector<Vector3> SkinnedMeshRenderer::BakeVertices() {
 void SkinnedMeshRenderer::Collect(const Camera& camera, std::vector<RenderItem>& out) {
   if (!mesh_ || mesh_->triangles().empty()) return;
   if (static_cast<int>(mesh_->bindposes().size()) > kMaxBones) {
-    static bool logged = false;
-    if (!logged) Log::Error("SkinnedMeshRenderer on '" + gameObject()->name() + "': mesh '" + mesh_->name +
+    if (!warned_) Log::Error("SkinnedMeshRenderer on '" + gameObject()->name() + "': mesh '" + mesh_->name +
                             "' has more than 32 bones and is not drawn");
-    logged = true;
+    warned_ = true;
     return;
   }
   static const auto fallback = std::make_shared<Material>();

@@ -36,6 +36,7 @@ class SkinnedMeshRenderer : public Renderer {
   std::shared_ptr<Mesh> mesh_;
   std::vector<Ref<Transform>> bones_;
   std::vector<Matrix4x4> matrices_;
+  bool warned_ = false;
 };
 
 }  // namespace rw

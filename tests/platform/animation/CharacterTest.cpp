@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/HumanoidRig.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Instantiate.h"
@@ -121,6 +123,38 @@ TEST_F(CharacterTest, FollowersWalkOnWalkTwoAndReportersPoseByPhotoAfterTheirRun
   rep->SetInteger("photo", 3);
   Step(20);
   EXPECT_EQ(std::string(rep->currentStateName()), "photo3");
+}
+
+// Each character is one smooth skinned body over its bones: bending a knee moves the shin
+// and foot, blends the knee, and leaves the rest of the body where it was.
+TEST_F(CharacterTest, TheBodyIsOneSkinnedMeshThatBendsAtTheJoints) {
+  for (const char* name : {"Star", "Fan", "Reporter"}) {
+    SCOPED_TRACE(name);
+    Animator* a = Spawn(name);
+    ASSERT_TRUE(a);
+    Transform* skin = a->transform()->Find("Skin");
+    ASSERT_TRUE(skin);
+    auto* body = skin->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(body && body->sharedMesh());
+    EXPECT_EQ(body->boneCount(), static_cast<int>(a->GetComponent<HumanoidRig>()->bones().size()));
+    EXPECT_EQ(body->sharedMesh()->boneWeights().size(), body->sharedMesh()->vertices().size());
+    std::vector<Vector3> rest = body->BakeVertices();
+    Transform* knee = a->transform()->Find("Hips/UpperLeg.L/LowerLeg.L");
+    ASSERT_TRUE(knee);
+    knee->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    std::vector<Vector3> bent = body->BakeVertices();
+    const Vector3 kneePos = knee->position();
+    int moved = 0, movedAboveKnee = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if ((bent[i] - rest[i]).magnitude() < 1e-4f) continue;
+      ++moved;
+      // Only the knee's blend reaches above it, and only a little.
+      if (rest[i].y > kneePos.y + 0.06f) ++movedAboveKnee;
+    }
+    EXPECT_GT(moved, 20) << "the shin and foot bent";
+    EXPECT_LT(moved, static_cast<int>(rest.size()) / 4) << "the rest of the body stayed";
+    EXPECT_EQ(movedAboveKnee, 0);
+  }
 }
 
 }  // namespace
