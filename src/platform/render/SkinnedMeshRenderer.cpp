@@ -54,9 +54,10 @@ void SkinnedMeshRenderer::Collect(const Camera& camera, std::vector<RenderItem>&
     return;
   }
   static const auto fallback = std::make_shared<Material>();
-  const auto& m = UpdateBoneMatrices();
   // Skinned vertices are already in the world; the root's matrix only places the sort point.
   Push(camera, *mesh_, *DrawMaterial(fallback), out, transform()->localToWorldMatrix());
+  if (RenderBackend::Current().isNull()) return;  // nothing is drawn, so nothing is bent
+  const auto& m = UpdateBoneMatrices();
   RenderItem& it = out.back();
   if (m.empty()) return;
   it.draw.model = Matrix4x4::identity();
