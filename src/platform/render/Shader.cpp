@@ -1,6 +1,7 @@
 #include "platform/render/Shader.h"
 
 #include <map>
+#include <string_view>
 
 #include "platform/log/Log.h"
 
@@ -161,6 +162,13 @@ out vec4 o_Color;
 void main() { o_Color = v_Color; }
 )";
 
+// A lit fragment stage: the shared lighting functions, then `body`.
+std::string LitFragment(std::string_view body) {
+  std::string s(kLitFunctions);
+  s.append(body);
+  return s;
+}
+
 std::shared_ptr<Shader> Make(const char* name, std::string fragment, BlendMode blend, CullMode cull,
                              bool zWrite, int queue) {
   auto s = std::make_shared<Shader>();
@@ -178,15 +186,15 @@ std::shared_ptr<Shader> Make(const char* name, std::string fragment, BlendMode b
 std::map<std::string, std::shared_ptr<Shader>> MakeBuiltins() {
   std::map<std::string, std::shared_ptr<Shader>> m;
   auto add = [&](std::shared_ptr<Shader> s) { m[s->name] = s; };
-  auto lit = Make("Lit", std::string(kLitFunctions) + kLitFragment, BlendMode::Opaque, CullMode::Back, true,
+  auto lit = Make("Lit", LitFragment(kLitFragment), BlendMode::Opaque, CullMode::Back, true,
                   kGeometryQueue);
   lit->defaultFloats["_Glossiness"] = 0.35f;
   add(lit);
-  auto faceted = Make("Lit/Faceted", std::string(kLitFunctions) + kFacetedFragment, BlendMode::Opaque,
+  auto faceted = Make("Lit/Faceted", LitFragment(kFacetedFragment), BlendMode::Opaque,
                        CullMode::Off, true, kGeometryQueue);
   faceted->defaultFloats["_Glossiness"] = 0.35f;
   add(faceted);
-  auto reveal = Make("Custom/Reveal", std::string(kLitFunctions) + kRevealFragment, BlendMode::Opaque,
+  auto reveal = Make("Custom/Reveal", LitFragment(kRevealFragment), BlendMode::Opaque,
                      CullMode::Off, true, kGeometryQueue);
   reveal->defaultFloats = {{"_Glossiness", 0.35f}, {"_ShowScale", 1000.0f}, {"_EdgeWidth", 0.06f}};
   reveal->defaultColors["_EdgeColor"] = Color(1.0f, 0.85f, 0.4f, 1.0f);
