@@ -298,9 +298,13 @@ std::shared_ptr<Mesh> HumanoidRig::BodyMesh() {
     b.Box(c, {0.16f, 0.1f, 0.08f}, body, handR);
     b.Ellipsoid(c + Vector3(0, 0, 0.07f), {0.036f, 0.036f, 0.045f}, Color(0.25f, 0.25f, 0.3f, 1), handR, {}, 4, 10);
     b.Box(c + Vector3(-0.045f, 0.065f, 0), {0.05f, 0.03f, 0.04f}, Color(0.85f, 0.85f, 0.8f, 1), handR);  // flash
-    // Press badge on a lanyard.
-    b.Box({0.07f, 1.24f, 0.125f}, {0.055f, 0.07f, 0.01f}, Color(1, 1, 1, 1), one("Chest"));
-    b.Box({0.07f, 1.255f, 0.131f}, {0.045f, 0.02f, 0.004f}, accentColor, one("Chest"));
+    // A press card on a lanyard, big enough to read from the runway.
+    const Color lanyard = accentColor;
+    for (float s : {-1.0f, 1.0f})
+      b.Box({0.035f * s, 1.33f, 0.112f}, {0.012f, 0.14f, 0.006f}, lanyard, one("Chest"),
+            Quaternion::Euler(-10, 0, 18 * s));
+    b.Box({0, 1.235f, 0.128f}, {0.09f, 0.11f, 0.01f}, Color(1, 1, 1, 1), one("Chest"));
+    b.Box({0, 1.265f, 0.134f}, {0.08f, 0.03f, 0.004f}, lanyard, one("Chest"));
   } else if (prop == "heart" || prop == "boo") {
     // A placard on a stick held up beside the head, turned half towards her right so it
     // reads from the runway and from behind; the sign is on both faces.
