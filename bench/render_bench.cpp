@@ -1,4 +1,5 @@
-// Offscreen frame cost of the dev gallery against an empty scene, and text re-rendering.
+// Offscreen frame cost of the dev gallery and of the first level against an empty
+// scene, and text re-rendering.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -71,6 +72,15 @@ void BM_GalleryFrame(benchmark::State& state) {
   if (g_emptyMedianMs > 0) state.counters["ratio_to_empty"] = median / g_emptyMedianMs;
 }
 
+// The first level as the player sees it before walking: runway, crowd, press, stage.
+void BM_LevelFrame(benchmark::State& state) {
+  if (!OpenOffscreen(state)) return;
+  World world;
+  SceneLoader::LoadFile(DataPaths::PackagedDir() / "Scenes/Level01.scene.json");
+  const double median = MeasureFrames(state, world);
+  if (g_emptyMedianMs > 0) state.counters["ratio_to_empty"] = median / g_emptyMedianMs;
+}
+
 // Fifty labels drawn every frame: after the first frame no text is rasterised again.
 void BM_UnchangedText(benchmark::State& state) {
   World world;
@@ -97,5 +107,6 @@ void BM_UnchangedText(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_UnchangedText)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -39,7 +39,7 @@ constexpr const char* kMainTex = "_MainTex";
 void ClothInfo::Init() {
   ProgressVal = 0;
   if (IsEft) return;
-  MeshRenderer* mesh = ClothMesh.get();
+  Renderer* mesh = ClothMesh.get();
   if (!mesh) return;
   mesh->gameObject()->SetActive(IsInit);
   if (!IsInit)
@@ -69,7 +69,7 @@ void ClothInfo::SetValue(float p, PlayerClothGroup* group) {
       Pools::DespawnAfterDelay(sparkle, 2);
     }
   }
-  MeshRenderer* mesh = ClothMesh.get();
+  Renderer* mesh = ClothMesh.get();
   if (!mesh) return;
   if (!mesh->gameObject()->activeInHierarchy()) mesh->gameObject()->SetActive(true);
   if (auto mat = mesh->material()) {
@@ -92,7 +92,7 @@ void PlayerClothGroup::Start() {
     else if (c.Part == ClothPart::Dress) initDress = &c;
     else initShoes = &c;
   }
-  if (MeshRenderer* body = GrilMesh.get())
+  if (Renderer* body = GrilMesh.get())
     if (auto mat = body->sharedMaterial()) mat->SetTexture(kMainTex, TexInit);
 }
 
@@ -114,7 +114,7 @@ void PlayerClothGroup::UpdateCloth(int pCharm) {
   if (p >= 1) StartIndex += 1;
   item.SetValue(p, this);
   if (item.Part == ClothPart::Dress) {
-    MeshRenderer* body = GrilMesh.get();
+    Renderer* body = GrilMesh.get();
     auto mat = body ? body->sharedMaterial() : nullptr;
     if (mat && mat->GetTexture(kMainTex) != Tex) {
       auto tex = Tex;

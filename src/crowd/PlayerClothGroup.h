@@ -5,7 +5,7 @@
 #include "crowd/ClothPart.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
 
 // The star's outfit: pieces put on as her charm reaches their thresholds, never taken off.
@@ -14,7 +14,7 @@ class PlayerClothGroup : public rw::Behaviour {
   struct ClothInfo {
     static constexpr bool kSerializable = true;
     ClothPart Part = ClothPart::Hair;
-    rw::Ref<rw::MeshRenderer> ClothMesh;
+    rw::Ref<rw::Renderer> ClothMesh;
     int Charm = 0;
     bool IsInit = false;
     float MinY = 0;
@@ -36,7 +36,7 @@ class PlayerClothGroup : public rw::Behaviour {
   ClothInfo* initDress = nullptr;
   std::shared_ptr<rw::Texture2D> TexInit;
   std::shared_ptr<rw::Texture2D> Tex;
-  rw::Ref<rw::MeshRenderer> GrilMesh;
+  rw::Ref<rw::Renderer> GrilMesh;
   int value = 0;
 
   void UpdateCloth(int pCharm);

@@ -1,8 +1,8 @@
 #include "crowd/RigSlotMount.h"
 
 #include "platform/animation/HumanoidRig.h"
+#include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/render/Material.h"
 #include "platform/serialize/TypeRegistry.h"
 
 using namespace rw;
@@ -10,7 +10,6 @@ using namespace rw;
 RW_COMPONENT(RigSlotMount, Behaviour, f) {
   f.Field("rig", &RigSlotMount::rig);
   f.Field("slot", &RigSlotMount::slot);
-  f.Field("twin", &RigSlotMount::twin);
 }
 
 namespace {
@@ -36,14 +35,4 @@ void RigSlotMount::Awake() {
     return;
   }
   transform()->SetParent(target, false);
-}
-
-void RigSlotMount::LateUpdate() {
-  MeshRenderer* other = twin.get();
-  MeshRenderer* self = GetComponent<MeshRenderer>();
-  if (!self || !other) return;
-  self->SetEnabled(other->gameObject()->activeInHierarchy());
-  auto mine = self->material();
-  auto theirs = other->material();
-  if (mine && theirs) mine->SetFloat("_ShowScale", theirs->GetFloat("_ShowScale"));
 }

@@ -325,7 +325,7 @@ TEST_F(StarPlay, OutfitsChangeAtTheirThresholdsAndNeverComeOff) {
     return t && t->gameObject()->activeInHierarchy();
   };
   Step(1);
-  EXPECT_FALSE(worn("Tiara") || worn("Gown") || worn("Shoe.L") || worn("Crown"));
+  EXPECT_FALSE(worn("Tiara") || worn("Gown") || worn("Shoes") || worn("Crown"));
   HoldToWalk();
   struct Expect {
     int charm;
@@ -340,7 +340,7 @@ TEST_F(StarPlay, OutfitsChangeAtTheirThresholdsAndNeverComeOff) {
     Step(2);
     EXPECT_EQ(worn("Tiara"), e.tiara) << e.charm;
     EXPECT_EQ(worn("Gown"), e.gown) << e.charm;
-    EXPECT_EQ(worn("Shoe.L"), e.shoes) << e.charm;
+    EXPECT_EQ(worn("Shoes"), e.shoes) << e.charm;
     EXPECT_EQ(worn("Crown"), e.crown) << e.charm;
   }
 }

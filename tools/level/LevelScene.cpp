@@ -156,11 +156,13 @@ ordered_json BuildLevelScene(const Level& level) {
         {"ReporterController", {{"PhotoId", r.photo}, {"TargetVec", Vec(at)}, {"TargetAngle", Yaw(yaw)}}}};
     press.push_back(o);
   }
-  // Two stage reporters wait hidden beside the stage and run up to face the star there.
-  const Vector3 stagePoint = end + forward * 6.5f;
+  // Two stage reporters wait hidden in the wings and run in to posts either side of
+  // her, turned towards her and the end camera (offsets in the stage's own frame).
+  const Vector3 stageAt = end + forward * 0.5f;
+  auto onStage = [&](float x, float y, float z) { return stageAt + right * x + Vector3{0, y, 0} + forward * z; };
   for (int s : {-1, 1}) {
-    Vector3 from = end + right * (s * 7.5f) - forward * 2.5f, to = end + right * (s * 4.3f) + forward * 0.9f;
-    float yaw = Facing(to, stagePoint);
+    Vector3 from = onStage(s * 5.0f, 0.95f, 6.6f), to = onStage(s * 1.45f, 0.95f, 5.4f);
+    float yaw = endYaw + (s < 0 ? 70.0f : 290.0f);
     ordered_json o = Instance("Runway/Reporter", "StageReporter" + std::to_string(s < 0 ? 0 : 1), from, yaw);
     o["overrides"]["components"] = {{"ReporterController",
                                      {{"PhotoId", s < 0 ? 2 : 3}, {"IsStage", true}, {"TargetVec", Vec(to)}, {"TargetAngle", Yaw(yaw)}}}};

@@ -1,20 +1,24 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Color.h"
 
 namespace rw {
 
-class Material;
 class Mesh;
 
-// A procedural humanoid of primitive meshes, built below its object when it awakes:
+// A procedural humanoid built below its object when it awakes: the bones
 // Hips/Spine/Chest/Neck/Head, UpperArm/LowerArm/Hand and UpperLeg/LowerLeg/Foot (.L and
-// .R), with slots "HairSlot" (head), "DressSlot" (hips) and "ShoeSlot.L/.R" (feet) for
-// outfit meshes. The look is data: colours, hair, outfit, props. An Animator on the same
-// object is re-bound to the new bones.
+// .R), with slots "HairSlot" (head), "DressSlot" (hips) and "ShoeSlot.L/.R" (feet), and
+// one smooth skinned body ("Skin") over them: torso, limbs, face, hair, clothes and a
+// prop, coloured per vertex. The look is data. Garments (RigGarment) are extra skinned
+// meshes on the same bones. An Animator on the same object is re-bound to the new bones.
+// Depends on the skinned renderer and the mesh builder; does not animate.
 class HumanoidRig : public Behaviour {
  public:
   // Serialised.
@@ -24,17 +28,29 @@ class HumanoidRig : public Behaviour {
   Color bottomColor{0.2f, 0.3f, 0.55f, 1};
   Color shoeColor{0.15f, 0.15f, 0.15f, 1};
   Color accentColor{1, 0.85f, 0.2f, 1};
-  std::string hair = "short";     // short, long, bun, cap
-  std::string outfit = "casual";  // casual (shirt, trousers), gown (long dress), suit (jacket)
-  std::string prop = "none";      // none, camera (in the right hand, named "Camera")
+  std::string hair = "short";     // short, long, bun, cap, ponytail
+  // casual (shirt, trousers), gown (long dress), skirt (top and flared skirt), suit (jacket)
+  std::string outfit = "casual";
+  // none, camera (in the right hand, named "Camera", with a press badge), heart or boo
+  // (a placard on a stick in the right hand)
+  std::string prop = "none";
 
   void Awake() override;
   // Builds the rig now if it has not been built (idempotent).
   void Build();
+  // The bones in the order of the body's bind poses (empty before Build).
+  std::vector<Transform*> bones() const;
+  // A garment fitted to this rig, in the space of its root: "gown", "heels", "tiara",
+  // "crown"; null (with one log line) for another name.
+  std::shared_ptr<Mesh> GarmentMesh(const std::string& shape, Color color, Color accent);
 
  private:
-  std::shared_ptr<Material> Paint(Color c);
+  std::shared_ptr<Mesh> BodyMesh();
+  int Bone(const std::string& name) const;
+
   bool built_ = false;
+  std::vector<Ref<Transform>> bones_;
+  std::vector<std::string> boneNames_;
 };
 
 }  // namespace rw

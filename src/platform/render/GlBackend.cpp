@@ -2,11 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace rw {
 
@@ -22,13 +24,14 @@ struct GlObject : GpuResource {
 };
 
 struct GlMesh : GlObject {
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  size_t vboBytes = 0, iboBytes = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0, skinVbo = 0;  // skinVbo only for meshes with bone weights
+  size_t vboBytes = 0, iboBytes = 0, skinBytes = 0;
   ~GlMesh() override {
     if (stale()) return;
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
+    if (skinVbo) glDeleteBuffers(1, &skinVbo);
   }
 };
 
@@ -41,6 +44,7 @@ struct GlTexture : GlObject {
 };
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kSkinFloatsPerVertex = 8;  // bone indices 4, weights 4
 
 GLuint Compile(GLenum type, const std::string& src, const std::string& shaderName) {
   GLuint s = glCreateShader(type);
@@ -75,6 +79,9 @@ void Uniform(GLint loc, Vector3 v) {
 struct GlBackend::Program : GlObject {
   GLuint id = 0;
   bool failed = false;
+  // The same shader compiled for skinned meshes, made on the first skinned draw.
+  std::unique_ptr<Program> skinned;
+  GLint bones = -1;
   GLint model = -1, view = -1, proj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1,
         cameraPos = -1;
   struct Prop {
@@ -131,18 +138,31 @@ void GlBackend::Clear(bool color, bool depth, Color c) {
 
 void GlBackend::SetView(const ViewUniforms& v) { view_ = v; }
 
-GlBackend::Program* GlBackend::ProgramFor(const Shader& shader) {
+GlBackend::Program* GlBackend::ProgramFor(const Shader& shader, bool skinned) {
   auto* p = static_cast<Program*>(shader.gpu());
-  if (p && !p->stale()) return p->failed ? nullptr : p;
-  auto fresh = std::make_unique<Program>();
-  p = fresh.get();
-  shader.SetGpu(std::move(fresh));
-  const std::string header = desktop_ ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+  if (!p || p->stale()) {
+    auto fresh = std::make_unique<Program>();
+    p = fresh.get();
+    shader.SetGpu(std::move(fresh));
+    Link(*p, shader, false);
+  }
+  if (!skinned) return p->failed ? nullptr : p;
+  if (!p->skinned) {
+    p->skinned = std::make_unique<Program>();
+    Link(*p->skinned, shader, true);
+  }
+  return p->skinned->failed ? nullptr : p->skinned.get();
+}
+
+void GlBackend::Link(Program& prog, const Shader& shader, bool skinned) {
+  Program* p = &prog;
+  std::string header = desktop_ ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+  if (skinned) header += "#define RW_SKINNED\n";
   GLuint vs = Compile(GL_VERTEX_SHADER, header + shader.vertexSource, shader.name);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, header + shader.fragmentSource, shader.name);
   if (!vs || !fs) {
     p->failed = true;
-    return nullptr;
+    return;
   }
   p->id = glCreateProgram();
   glAttachShader(p->id, vs);
@@ -157,7 +177,7 @@ GlBackend::Program* GlBackend::ProgramFor(const Shader& shader) {
     glGetProgramInfoLog(p->id, sizeof buf, nullptr, buf);
     Log::Error("Shader '" + shader.name + "' does not link: " + buf);
     p->failed = true;
-    return nullptr;
+    return;
   }
   GLint count = 0;
   glGetProgramiv(p->id, GL_ACTIVE_UNIFORMS, &count);
@@ -177,9 +197,9 @@ GlBackend::Program* GlBackend::ProgramFor(const Shader& shader) {
     else if (n == "u_LightColor") p->lightColor = loc;
     else if (n == "u_Ambient") p->ambient = loc;
     else if (n == "u_CameraPos") p->cameraPos = loc;
+    else if (n.rfind("u_Bones", 0) == 0) p->bones = loc;
     else p->props.push_back({n, loc, type, type == GL_SAMPLER_2D ? unit++ : -1});
   }
-  return p;
 }
 
 unsigned GlBackend::TextureFor(const Texture2D& tex) {
@@ -264,6 +284,33 @@ void GlBackend::UploadMesh(const Mesh& mesh) {
   upload(GL_ARRAY_BUFFER, m->vboBytes, data.data(), data.size() * sizeof(float));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
   upload(GL_ELEMENT_ARRAY_BUFFER, m->iboBytes, mesh.triangles().data(), mesh.triangles().size() * sizeof(int));
+  const auto& bw = mesh.boneWeights();
+  if (!bw.empty()) {
+    if (!m->skinVbo) {
+      glGenBuffers(1, &m->skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, m->skinVbo);
+      const GLsizei stride = kSkinFloatsPerVertex * sizeof(float);
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+      glEnableVertexAttribArray(5);
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    }
+    // Vertices past the weights list follow bone 0 alone.
+    data.assign(v.size() * kSkinFloatsPerVertex, 0.0f);
+    for (size_t i = 0; i < v.size(); ++i) {
+      float* d = &data[i * kSkinFloatsPerVertex];
+      if (i >= bw.size()) {
+        d[4] = 1;
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) {
+        d[k] = static_cast<float>(bw[i].boneIndex[k]);
+        d[4 + k] = bw[i].weight[k];
+      }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m->skinVbo);
+    upload(GL_ARRAY_BUFFER, m->skinBytes, data.data(), data.size() * sizeof(float));
+  }
   m->uploadedVersion = mesh.version();
   ++stats_.meshUploads;
 }
@@ -275,7 +322,8 @@ void GlBackend::Draw(const DrawItem& item) {
   if (count <= 0 || item.firstIndex + count > total) return;
   const Material& mat = *item.material;
   const Shader& shader = *mat.shader();
-  Program* p = ProgramFor(shader);
+  const bool skinned = item.bones && item.boneCount > 0 && !item.mesh->boneWeights().empty();
+  Program* p = ProgramFor(shader, skinned);
   if (!p) return;
 
   glUseProgram(p->id);
@@ -304,6 +352,9 @@ void GlBackend::Draw(const DrawItem& item) {
   Uniform(p->lightColor, view_.lightColor);
   Uniform(p->ambient, view_.ambient);
   Uniform(p->cameraPos, view_.cameraPosition);
+  if (skinned && p->bones >= 0)
+    glUniformMatrix4fv(p->bones, std::min(item.boneCount, SkinnedMeshRenderer::kMaxBones), GL_FALSE,
+                       item.bones[0].data());
   for (auto& prop : p->props) {
     switch (prop.type) {
       case GL_FLOAT: glUniform1f(prop.location, mat.GetFloat(prop.name)); break;

@@ -27,7 +27,8 @@ class GlBackend : public RenderBackend {
 
  private:
   struct Program;
-  Program* ProgramFor(const Shader& shader);
+  Program* ProgramFor(const Shader& shader, bool skinned);
+  void Link(Program& p, const Shader& shader, bool skinned);
   unsigned TextureFor(const Texture2D& tex);
   void UploadMesh(const Mesh& mesh);
 

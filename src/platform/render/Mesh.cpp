@@ -25,6 +25,15 @@ void Mesh::SetColors(std::vector<Color> c) {
   Touch();
 }
 
+void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
+  boneWeights_ = std::move(w);
+  Touch();
+}
+void Mesh::SetBindposes(std::vector<Matrix4x4> b) {
+  bindposes_ = std::move(b);
+  Touch();
+}
+
 void Mesh::SetTriangles(std::vector<int> t) {
   triangles_ = std::move(t);
   DropBadTriangles();
@@ -91,6 +100,8 @@ void Mesh::Clear() {
   uv_.clear();
   colors_.clear();
   triangles_.clear();
+  boneWeights_.clear();
+  bindposes_.clear();
   bounds_ = {};
   Touch();
 }

@@ -4,12 +4,19 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/GpuResource.h"
 
 namespace rw {
 
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+
+// Up to four bones that move a vertex, with weights summing to 1.
+struct BoneWeight {
+  int boneIndex[4] = {0, 0, 0, 0};
+  float weight[4] = {1, 0, 0, 0};
+};
 
 // Vertex data with one index list. Writing any array marks the mesh changed, and the
 // backend re-uploads it in place before its next draw. Front faces wind clockwise.
@@ -23,12 +30,18 @@ class Mesh : public GpuBacked {
   const std::vector<Color>& colors() const { return colors_; }
   const std::vector<int>& triangles() const { return triangles_; }
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
+  // Skinning: per-vertex bone weights and, per bone, the matrix from mesh space into the
+  // bone's space at bind time. Empty for meshes that are not skinned.
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
 
   /// Also recomputes the bounds; the other arrays are per vertex, in the same order.
   void SetVertices(std::vector<Vector3> v);
   void SetNormals(std::vector<Vector3> n);
   void SetUVs(std::vector<Vector2> uv);
   void SetColors(std::vector<Color> c);
+  void SetBoneWeights(std::vector<BoneWeight> w);
+  void SetBindposes(std::vector<Matrix4x4> b);
   // Indices must be below vertexCount(); out-of-range triangles are dropped with a log line.
   void SetTriangles(std::vector<int> t);
   // Index pairs for line drawing, kept in the same index list.
@@ -57,6 +70,8 @@ class Mesh : public GpuBacked {
   std::vector<Vector2> uv_;
   std::vector<Color> colors_;
   std::vector<int> triangles_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4x4> bindposes_;
   Bounds bounds_;
 };
 

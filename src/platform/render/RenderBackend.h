@@ -30,6 +30,9 @@ struct DrawItem {
   int indexCount = -1;  // -1: all
   Topology topology = Topology::Triangles;
   bool depthTest = true;  // screen-space UI switches it off
+  // Skinned draws: bone-to-world matrices (the model matrix is then identity).
+  const Matrix4x4* bones = nullptr;
+  int boneCount = 0;
 };
 
 struct RenderStats {

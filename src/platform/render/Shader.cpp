@@ -1,6 +1,7 @@
 #include "platform/render/Shader.h"
 
 #include <map>
+#include <string_view>
 
 #include "platform/log/Log.h"
 
@@ -23,11 +24,24 @@ out vec3 v_WorldPos;
 out vec3 v_LocalPos;
 out vec2 v_UV;
 out vec4 v_Color;
+#ifdef RW_SKINNED
+// Skinned meshes (the backend defines RW_SKINNED): bone-to-world matrices, 4 per vertex.
+layout(location = 4) in vec4 a_BoneIndex;
+layout(location = 5) in vec4 a_BoneWeight;
+uniform mat4 u_Bones[32];
+#endif
 void main() {
+#ifdef RW_SKINNED
+  mat4 skin = u_Bones[int(a_BoneIndex.x)] * a_BoneWeight.x + u_Bones[int(a_BoneIndex.y)] * a_BoneWeight.y +
+              u_Bones[int(a_BoneIndex.z)] * a_BoneWeight.z + u_Bones[int(a_BoneIndex.w)] * a_BoneWeight.w;
+  vec4 world = skin * vec4(a_Position, 1.0);
+  v_Normal = mat3(skin) * a_Normal;
+#else
   vec4 world = u_Model * vec4(a_Position, 1.0);
+  v_Normal = mat3(u_NormalMatrix) * a_Normal;
+#endif
   v_WorldPos = world.xyz;
   v_LocalPos = a_Position;
-  v_Normal = mat3(u_NormalMatrix) * a_Normal;
   v_UV = a_UV;
   v_Color = a_Color;
   gl_Position = u_Proj * u_View * world;
@@ -148,6 +162,13 @@ out vec4 o_Color;
 void main() { o_Color = v_Color; }
 )";
 
+// A lit fragment stage: the shared lighting functions, then `body`.
+std::string LitFragment(std::string_view body) {
+  std::string s(kLitFunctions);
+  s.append(body);
+  return s;
+}
+
 std::shared_ptr<Shader> Make(const char* name, std::string fragment, BlendMode blend, CullMode cull,
                              bool zWrite, int queue) {
   auto s = std::make_shared<Shader>();
@@ -165,22 +186,15 @@ std::shared_ptr<Shader> Make(const char* name, std::string fragment, BlendMode b
 std::map<std::string, std::shared_ptr<Shader>> MakeBuiltins() {
   std::map<std::string, std::shared_ptr<Shader>> m;
   auto add = [&](std::shared_ptr<Shader> s) { m[s->name] = s; };
-  // The lit functions followed by a fragment body, appended in place: GCC 12 warns
-  // falsely when + moves the temporary it built from the two constants.
-  auto withLit = [](const char* fragment) {
-    std::string source = kLitFunctions;
-    source.append(fragment);
-    return source;
-  };
-  auto lit = Make("Lit", withLit(kLitFragment), BlendMode::Opaque, CullMode::Back, true,
+  auto lit = Make("Lit", LitFragment(kLitFragment), BlendMode::Opaque, CullMode::Back, true,
                   kGeometryQueue);
   lit->defaultFloats["_Glossiness"] = 0.35f;
   add(lit);
-  auto faceted = Make("Lit/Faceted", withLit(kFacetedFragment), BlendMode::Opaque,
+  auto faceted = Make("Lit/Faceted", LitFragment(kFacetedFragment), BlendMode::Opaque,
                        CullMode::Off, true, kGeometryQueue);
   faceted->defaultFloats["_Glossiness"] = 0.35f;
   add(faceted);
-  auto reveal = Make("Custom/Reveal", withLit(kRevealFragment), BlendMode::Opaque,
+  auto reveal = Make("Custom/Reveal", LitFragment(kRevealFragment), BlendMode::Opaque,
                      CullMode::Off, true, kGeometryQueue);
   reveal->defaultFloats = {{"_Glossiness", 0.35f}, {"_ShowScale", 1000.0f}, {"_EdgeWidth", 0.06f}};
   reveal->defaultColors["_EdgeColor"] = Color(1.0f, 0.85f, 0.4f, 1.0f);

@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/HumanoidRig.h"
+#include "platform/animation/RigGarment.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Instantiate.h"
@@ -121,6 +124,73 @@ TEST_F(CharacterTest, FollowersWalkOnWalkTwoAndReportersPoseByPhotoAfterTheirRun
   rep->SetInteger("photo", 3);
   Step(20);
   EXPECT_EQ(std::string(rep->currentStateName()), "photo3");
+}
+
+// Each character is one smooth skinned body over its bones: bending a knee moves the shin
+// and foot, blends the knee, and leaves the rest of the body where it was.
+TEST_F(CharacterTest, TheBodyIsOneSkinnedMeshThatBendsAtTheJoints) {
+  for (const char* name : {"Star", "Fan", "Reporter"}) {
+    SCOPED_TRACE(name);
+    Animator* a = Spawn(name);
+    ASSERT_TRUE(a);
+    Transform* skin = a->transform()->Find("Skin");
+    ASSERT_TRUE(skin);
+    auto* body = skin->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(body && body->sharedMesh());
+    EXPECT_EQ(body->boneCount(), static_cast<int>(a->GetComponent<HumanoidRig>()->bones().size()));
+    EXPECT_EQ(body->sharedMesh()->boneWeights().size(), body->sharedMesh()->vertices().size());
+    std::vector<Vector3> rest = body->BakeVertices();
+    Transform* knee = a->transform()->Find("Hips/UpperLeg.L/LowerLeg.L");
+    ASSERT_TRUE(knee);
+    knee->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    std::vector<Vector3> bent = body->BakeVertices();
+    const Vector3 kneePos = knee->position();
+    int moved = 0, movedAboveKnee = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if ((bent[i] - rest[i]).magnitude() < 1e-4f) continue;
+      ++moved;
+      // Only the knee's blend reaches above it, and only a little.
+      if (rest[i].y > kneePos.y + 0.06f) ++movedAboveKnee;
+    }
+    EXPECT_GT(moved, 20) << "the shin and foot bent";
+    EXPECT_LT(moved, static_cast<int>(rest.size()) / 4) << "the rest of the body stayed";
+    EXPECT_EQ(movedAboveKnee, 0);
+  }
+}
+
+// A garment is fitted to the rig it names: its skirt swings with a stride, its top stays
+// with the chest; an unknown shape is one log line naming the object and the shape.
+TEST_F(CharacterTest, GarmentsBendWithTheRigAndUnknownShapesAreNamed) {
+  Animator* a = Spawn("Star");
+  ASSERT_TRUE(a);
+  auto* rig = a->GetComponent<HumanoidRig>();
+  auto fit = [&](const char* shape) {
+    GameObject* go = world().CreateGameObject(shape);
+    go->SetActive(false);  // it awakes once its fields are set
+    auto* g = go->AddComponent<RigGarment>();
+    g->rig = rig;
+    g->shape = shape;
+    go->SetActive(true);
+    return go->GetComponent<SkinnedMeshRenderer>();
+  };
+  SkinnedMeshRenderer* gown = fit("gown");
+  ASSERT_TRUE(gown && gown->sharedMesh());
+  EXPECT_EQ(gown->boneCount(), static_cast<int>(rig->bones().size()));
+  std::vector<Vector3> rest = gown->BakeVertices();
+  a->transform()->Find("Hips/UpperLeg.R")->SetLocalRotation(Quaternion::Euler(-40, 0, 0));  // a stride
+  std::vector<Vector3> stride = gown->BakeVertices();
+  int hem = 0, bodice = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const bool moved = (stride[i] - rest[i]).magnitude() > 1e-3f;
+    if (moved && rest[i].y < 0.3f && rest[i].x > 0.1f) ++hem;
+    if (moved && rest[i].y > 1.2f) ++bodice;
+  }
+  EXPECT_GT(hem, 5) << "the right side of the hem follows the right leg";
+  EXPECT_EQ(bodice, 0);
+
+  EXPECT_EQ(fit("cape"), nullptr);
+  EXPECT_EQ(log().Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log().Contains("no shape named 'cape'"));
 }
 
 }  // namespace
