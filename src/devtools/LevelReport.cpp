@@ -29,7 +29,8 @@ bool LevelReport::OnStart(const AppOptions&) {
   return true;
 }
 
-void LevelReport::AfterFrame(int) {
+void LevelReport::AfterFrame(int frame) {
+  frame_ = frame;
   LevelManager* lm = LevelManager::Ins.get();
   if (pending_ && lm) {  // LevelManager set the level up in the same load notification
     pending_ = false;
@@ -37,7 +38,8 @@ void LevelReport::AfterFrame(int) {
     coinsAtStart_ = GameData::CoinCount();
     const Scene& active = SceneManager::GetActiveScene();
     index_ = RunReport::Get().AddLevel({{"scene", active.name}, {"buildIndex", active.buildIndex},
-                                        {"outcome", "playing"}, {"charm", 0}, {"multiplier", 0}, {"coins", "0"}});
+                                        {"outcome", "playing"}, {"charm", 0}, {"multiplier", 0}, {"coins", "0"},
+                                        {"startFrame", frame}});
     if (PlayerController* star = lm->Player.get()) RunReport::Get().Level(index_)["charm"] = star->CharmValue;
     tally_.Begin();
   }
@@ -54,6 +56,8 @@ void LevelReport::Update() {
   if (!open_ || !lm || index_ >= RunReport::Get().levelCount()) return;
   nlohmann::json& r = RunReport::Get().Level(index_);
   r["outcome"] = OutcomeName(lm->outcome);
+  // The run's frame (as --screenshot counts) at which the win or lose panel opened.
+  if (lm->outcome != LevelManager::Outcome::Playing && !r.contains("endFrame")) r["endFrame"] = frame_;
   if (PlayerController* star = lm->Player.get()) r["charm"] = star->CharmValue;
   r["multiplier"] = lm->paidMultiplier;
   r["coins"] = ToDecimalString(GameData::CoinCount() - coinsAtStart_);

@@ -21,6 +21,7 @@ class LevelReport : public rw::AppPlugin {
   bool pending_ = false;  // a level scene loaded; its record starts once the star is found
   bool open_ = false;     // a record is being kept up to date
   size_t index_ = 0;
+  int frame_ = 0;  // the frame being observed
   BigInteger coinsAtStart_;
   LevelTally tally_;
 };

@@ -43,13 +43,14 @@ void LevelTally::Observe() {
     if (npc->IsFriendly) {
       if (!f.joined && npc->IsInFollow) {
         f.joined = true;
-        ++joined_;
+        if (++joined_ == 2) secondJoinFrame_ = Time::frameCount() - 1;
       }
       continue;
     }
     if (!f.reacting && (npc->IsInHit || npc->CheckCount > 0)) {
       f.reacting = true;
       ++(charmSeen > npc->CharmValue ? won_ : lost_);
+      if (firstConfrontationFrame_ < 0) firstConfrontationFrame_ = Time::frameCount() - 1;
     }
   }
   charm_ = star->CharmValue;
@@ -60,5 +61,6 @@ nlohmann::json LevelTally::ToJson() const {
   if (startedAt_ >= 0 && endedAt_ >= 0) time = std::round(static_cast<double>(endedAt_ - startedAt_) * 100) / 100;
   return {{"time", time},
           {"fans", {{"joined", joined_}, {"won", won_}, {"lost", lost_}}},
-          {"pickups", {{"good", good_}, {"bad", bad_}}}};
+          {"pickups", {{"good", good_}, {"bad", bad_}}},
+          {"frames", {{"firstConfrontation", firstConfrontationFrame_}, {"secondFollower", secondJoinFrame_}}}};
 }

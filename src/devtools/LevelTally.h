@@ -20,7 +20,8 @@ class LevelTally {
   void Begin();
   /// Counts what changed in the frame just run.
   void Observe();
-  /// {"time": seconds or null while unfinished, "fans": {joined, won, lost}, "pickups": {good, bad}}.
+  /// {"time": seconds or null while unfinished, "fans": {joined, won, lost}, "pickups": {good, bad},
+  /// "frames": {firstConfrontation, secondFollower}}.
   nlohmann::json ToJson() const;
 
  private:
@@ -38,4 +39,6 @@ class LevelTally {
   int charm_ = 0;  // the star's charm after the last frame observed
   int joined_ = 0, won_ = 0, lost_ = 0, good_ = 0, bad_ = 0;
   float startedAt_ = -1, endedAt_ = -1;  // game seconds
+  // Run frames (as --screenshot counts them) of moments worth a screenshot; -1 until seen.
+  int firstConfrontationFrame_ = -1, secondJoinFrame_ = -1;
 };
