@@ -279,6 +279,7 @@ void GlBackend::Draw(const DrawItem& item) {
   if (!p) return;
 
   glUseProgram(p->id);
+  stats_.stateChanges += 6;  // program, blend, cull, depth test, depth mask, vertex array
   switch (shader.blend) {
     case BlendMode::Opaque: glDisable(GL_BLEND); break;
     case BlendMode::Alpha:
@@ -311,6 +312,7 @@ void GlBackend::Draw(const DrawItem& item) {
       case GL_SAMPLER_2D: {
         auto tex = mat.GetTexture(prop.name);
         glActiveTexture(GL_TEXTURE0 + prop.unit);
+        ++stats_.stateChanges;
         glBindTexture(GL_TEXTURE_2D, TextureFor(tex ? *tex : *Texture2D::White()));
         glUniform1i(prop.location, prop.unit);
         break;

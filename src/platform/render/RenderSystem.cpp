@@ -69,6 +69,7 @@ void RenderSystem::Render() {
   lastFrame_.triangles = after.triangles - before.triangles;
   lastFrame_.meshUploads = after.meshUploads - before.meshUploads;
   lastFrame_.textureUploads = after.textureUploads - before.textureUploads;
+  lastFrame_.stateChanges = after.stateChanges - before.stateChanges;
 }
 
 void RenderSystem::DrawCamera(Camera& cam, RenderBackend& backend) {
