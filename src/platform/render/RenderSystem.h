@@ -48,7 +48,12 @@ class RenderSystem : public WorldService {
 
   int hook_ = 0;
   RenderStats lastFrame_;
+  struct SortKey {
+    uint64_t key;
+    uint32_t index;
+  };
   std::vector<RenderItem> items_;
+  std::vector<SortKey> keys_;
   std::unique_ptr<Mesh> lineMesh_;
 };
 
