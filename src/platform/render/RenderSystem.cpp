@@ -117,7 +117,7 @@ void RenderSystem::DrawCamera(Camera& cam, RenderBackend& backend) {
   });
   for (const SortKey& k : keys_) backend.Draw(items_[k.index].draw);
 
-  RenderContext ctx{backend, &cam, v};
+  RenderContext ctx{backend, &cam, v, view.frustum};
   for (auto& p : Passes()) p(RenderPassStage::AfterCamera, ctx);
 }
 

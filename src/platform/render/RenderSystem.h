@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ViewFrustum.h"
 
 namespace rw {
 
@@ -22,6 +23,7 @@ struct RenderContext {
   RenderBackend& backend;
   Camera* camera = nullptr;  // null for BeforeCameras and Overlay
   ViewUniforms view;
+  ViewFrustum frustum{};  // the camera's, for AfterCamera
 };
 
 // Draws the frame in the Render phase: per camera by depth, opaque front to back,
