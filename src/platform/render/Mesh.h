@@ -55,6 +55,7 @@ class Mesh : public GpuBacked {
   std::vector<Vector2> uv_;
   std::vector<Color> colors_;
   std::vector<int> triangles_;
+  int trianglesCheckedFor_ = -1;  // the vertex count the indices were checked against
   Bounds bounds_;
 };
 
