@@ -184,8 +184,10 @@ void BM_LevelRun(benchmark::State& state) {
   std::vector<double> all, calm;
   std::vector<double> draws, tris, changes;
   double switchMax = 0;
+  size_t slowest = 0;
   for (size_t i = static_cast<size_t>(loads.front()); i < s.size(); ++i) {
     all.push_back(s[i].ms);
+    if (s[i].ms > s[slowest].ms) slowest = i;
     bool nearSwitch = false;
     for (size_t k = 1; k < loads.size(); ++k)
       nearSwitch |= static_cast<int>(i) + 60 >= loads[k] && static_cast<int>(i) <= loads[k] + 30;
@@ -202,6 +204,7 @@ void BM_LevelRun(benchmark::State& state) {
   state.counters["p90_ms"] = Percentile(all, 0.9);
   state.counters["p99_ms"] = Percentile(all, 0.99);
   state.counters["max_ms"] = Percentile(all, 1.0);
+  state.counters["slowest_frame"] = static_cast<double>(slowest);  // counted as --screenshot counts
   state.counters["max_away_from_switch_ms"] = Percentile(calm, 1.0);
   state.counters["switch_max_ms"] = switchMax;
   state.counters["draw_calls"] = Percentile(draws, 0.5);
@@ -214,20 +217,25 @@ void BM_LevelRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelRun)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);
 
-// In the child: the moment (steady clock, shared by every process) at which the start
-// panel first takes a tap, written to stdout; then the run ends.
+// In the child: the moments (steady clock, shared by every process) at which the level
+// is ready under the splash (start panel open, level playable) and at which the start
+// panel takes a tap (the loading panel gone), written to stdout; then the run ends.
 class StartPanelWatch : public AppPlugin {
  public:
   void AfterFrame(int) override {
     UIManager* ui = UIManager::Instance.get();
     LevelManager* lm = LevelManager::Ins.get();
-    if (!ui || !lm || !lm->levelPlayable() || ui->IsPanelActive(UIPanelEnum::UILoadingPanel) ||
-        !ui->IsPanelActive(UIPanelEnum::UIStartPanel))
-      return;
-    std::printf("%lld\n", static_cast<long long>(Clock::now().time_since_epoch().count()));
+    if (!ui || !lm || !lm->levelPlayable() || !ui->IsPanelActive(UIPanelEnum::UIStartPanel)) return;
+    const long long now = static_cast<long long>(Clock::now().time_since_epoch().count());
+    if (!ready_) ready_ = now;
+    if (ui->IsPanelActive(UIPanelEnum::UILoadingPanel)) return;
+    std::printf("%lld %lld\n", ready_, now);
     std::fflush(stdout);
     Application::Quit();
   }
+
+ private:
+  long long ready_ = 0;
 };
 
 int StartupChild(const char* mode, const char* dataDir) {
@@ -240,11 +248,16 @@ int StartupChild(const char* mode, const char* dataDir) {
   return Application::Main(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
 }
 
-// Milliseconds from spawning the child to its start panel taking a tap; -1 on failure.
-double SpawnStartup(const char* mode) {
+struct StartupTimes {
+  double readyMs = -1, tappableMs = -1;
+};
+
+// Milliseconds from spawning the child to its level being ready and to its start panel
+// taking a tap.
+StartupTimes SpawnStartup(const char* mode) {
   const fs::path data = FreshDataDir("startup");
   int out[2];
-  if (pipe(out) != 0) return -1;
+  if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
@@ -263,20 +276,25 @@ double SpawnStartup(const char* mode) {
   int status = 0;
   if (err == 0) waitpid(pid, &status, 0);
   fs::remove_all(data);
-  if (err != 0 || text.empty()) return -1;
-  const Clock::time_point t1{Clock::duration(std::stoll(text))};
-  return std::chrono::duration<double, std::milli>(t1 - t0).count();
+  long long ready = 0, tappable = 0;
+  if (err != 0 || std::sscanf(text.c_str(), "%lld %lld", &ready, &tappable) != 2) return {};
+  auto since = [&](long long t) {
+    return std::chrono::duration<double, std::milli>(Clock::time_point{Clock::duration(t)} - t0).count();
+  };
+  return {since(ready), since(tappable)};
 }
 
 void BM_StartUp(benchmark::State& state, const char* mode) {
-  std::vector<double> ms;
+  std::vector<double> ready, tappable;
   for (auto _ : state) {
-    const double t = SpawnStartup(mode);
-    if (t < 0) return state.SkipWithError("the start panel never took a tap");
-    ms.push_back(t);
+    const StartupTimes t = SpawnStartup(mode);
+    if (t.tappableMs < 0) return state.SkipWithError("the start panel never took a tap");
+    ready.push_back(t.readyMs);
+    tappable.push_back(t.tappableMs);
   }
-  state.counters["median_ms"] = Percentile(ms, 0.5);
-  state.counters["max_ms"] = Percentile(ms, 1.0);
+  state.counters["ready_median_ms"] = Percentile(ready, 0.5);
+  state.counters["tappable_median_ms"] = Percentile(tappable, 0.5);
+  state.counters["tappable_max_ms"] = Percentile(tappable, 1.0);
 }
 BENCHMARK_CAPTURE(BM_StartUp, headless, "--headless")->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK_CAPTURE(BM_StartUp, offscreen, "--offscreen")->Unit(benchmark::kMillisecond)->Iterations(7);
