@@ -184,7 +184,7 @@ void BM_LevelRun(benchmark::State& state) {
   std::vector<double> all, calm;
   std::vector<double> draws, tris, changes;
   double switchMax = 0;
-  size_t slowest = 0;
+  size_t slowest = static_cast<size_t>(loads.front());
   for (size_t i = static_cast<size_t>(loads.front()); i < s.size(); ++i) {
     all.push_back(s[i].ms);
     if (s[i].ms > s[slowest].ms) slowest = i;
