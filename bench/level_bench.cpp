@@ -1,6 +1,7 @@
 // A level with 500 fans and 200 pick-ups while the star walks, headless: the cost per
 // frame of the game's behaviours, routines and tweens (target under 0.2 ms), the whole
-// frame for reference, and the heap allocations of a steady frame (target none).
+// frame (the benchmark's time) with the render collection on the null backend apart,
+// and the heap allocations of a steady frame (target none).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,14 +33,15 @@ std::filesystem::path AssetsDir() {
 // Time stamps inside one frame: the game's passes (Update with the routines after it,
 // the tweens, LateUpdate) are told apart from physics, animation and rendering.
 struct PassClock {
-  Clock::time_point afterPhysics, afterRoutines, afterAnimation, afterLate;
+  Clock::time_point afterPhysics, afterRoutines, afterAnimation, afterLate, afterRender;
   long allocsAfterPhysics = 0, allocsAfterRoutines = 0, allocsAfterAnimation = 0, allocsAfterLate = 0;
-  double updateSeconds = 0, lateSeconds = 0;
+  double updateSeconds = 0, lateSeconds = 0, renderSeconds = 0;
   long updateAllocs = 0, lateAllocs = 0;
   void Add() {
     using S = std::chrono::duration<double>;
     updateSeconds += S(afterRoutines - afterPhysics).count();
     lateSeconds += S(afterLate - afterAnimation).count();
+    renderSeconds += S(afterRender - afterLate).count();
     updateAllocs += allocsAfterRoutines - allocsAfterPhysics;
     lateAllocs += allocsAfterLate - allocsAfterAnimation;
   }
@@ -89,6 +91,7 @@ class Level {
       clock_.afterAnimation = Clock::now();
       clock_.allocsAfterAnimation = bench::AllocationCount();
     });
+    world_.AddHook(FramePhase::FrameEnd, [this] { clock_.afterRender = Clock::now(); });
     manager_->StartLevel();
     bench::WarmUp(world_, 0.02f, 120);
   }
@@ -122,6 +125,8 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["game_ms_per_frame"] = perFrame((c.updateSeconds + c.lateSeconds) * 1000.0);
   state.counters["update_ms"] = perFrame(c.updateSeconds * 1000.0);
   state.counters["tweens_late_ms"] = perFrame(c.lateSeconds * 1000.0);
+  // Rendering with the end of the frame after it (its routines, deferred destruction).
+  state.counters["render_ms"] = perFrame(c.renderSeconds * 1000.0);
   state.counters["game_allocs_per_frame"] = perFrame(static_cast<double>(c.updateAllocs + c.lateAllocs));
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(2000);

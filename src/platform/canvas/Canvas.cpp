@@ -28,6 +28,12 @@ RW_COMPONENT(Canvas, Behaviour, f) { CanvasFields::Add(f); }
 
 namespace {
 
+bool HasCanvas(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (c->Is(Component::kCanvas) && !c->destroyPending()) return true;
+  return false;
+}
+
 void LiveRoots(std::vector<Canvas*>& r) {
   r.clear();
   for (Canvas* c : Registry<Canvas>::All())
@@ -76,15 +82,19 @@ void Overlays(const std::vector<Canvas*>& roots, std::vector<Canvas*>& r) {
 
 void CanvasPass(RenderPassStage stage, RenderContext& ctx) {
   // Rendering runs on the main thread only; kept lists spare a frame its allocations.
+  // The roots are found once a frame, before the cameras draw.
   static std::vector<Canvas*> roots, drawn;
-  LiveRoots(roots);
   switch (stage) {
     case RenderPassStage::BeforeCameras:
+      LiveRoots(roots);
       for (Canvas* c : roots) c->UpdateLayout();
       return;
     case RenderPassStage::AfterCamera:
       CanvasesOf(*ctx.camera, roots, drawn);
-      for (Canvas* c : drawn) c->Draw(ctx.backend, c->renderMode() == RenderMode::WorldSpace);
+      for (Canvas* c : drawn) {
+        const bool world = c->renderMode() == RenderMode::WorldSpace;
+        c->Draw(ctx.backend, world, world ? &ctx.frustum : nullptr);
+      }
       return;
     case RenderPassStage::Overlay:
       Overlays(roots, drawn);
@@ -104,17 +114,32 @@ void LayoutTree(Transform* t) {
   for (Transform* c : t->children()) LayoutTree(c);
 }
 
-void CollectGraphics(const Transform* t, std::vector<Graphic*>& out) {
+// Visits the enabled graphics below `t` in draw order with the canvas-group alpha each
+// one is drawn with; `alpha` is what the groups above `t` give.
+template <class F>
+void ForGraphics(const Transform* t, float alpha, F&& visit) {
   const GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
+  float own = 1;
+  bool cut = false;  // a group here ignores the ones above
+  for (const auto& c : go->components()) {
+    if (!c->Is(Component::kCanvasGroup) || c->destroyPending()) continue;
+    const auto& g = static_cast<const CanvasGroup&>(*c);
+    if (!g.enabled()) continue;
+    own *= g.alpha();
+    if ((cut = g.ignoreParentGroups())) break;
+  }
+  alpha = cut ? own : alpha * own;
   for (const auto& c : go->components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->destroyPending() && g->enabled()) out.push_back(g);
-  for (Transform* c : t->children()) CollectGraphics(c, out);
+    if (c->Is(Component::kGraphic) && !c->destroyPending())
+      if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) visit(g, alpha);
+  for (Transform* c : t->children()) ForGraphics(c, alpha, visit);
 }
 
 }  // namespace
 
 Canvas::Canvas() {
+  AddKind(kCanvas);
   Registry<Canvas>::Add(this);
   mesh_.name = "canvas";
 }
@@ -134,7 +159,7 @@ void Canvas::SetRenderMode(RenderMode m) {
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (t->gameObject()->GetComponent<Canvas>()) return false;
+    if (HasCanvas(t->gameObject())) return false;
   return true;
 }
 
@@ -187,38 +212,47 @@ void Canvas::UpdateLayout() {
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   std::vector<Graphic*> out;
-  CollectGraphics(transform(), out);
+  ForGraphics(transform(), 1, [&](Graphic* g, float) { out.push_back(g); });
   return out;
 }
 
-void Canvas::Draw(RenderBackend& backend, bool depthTest) {
+void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum) {
   const float ppu = renderMode_ == RenderMode::WorldSpace ? dynamicPixelsPerUnit_ : scaleFactor();
   pos_.clear();
   uv_.clear();
   col_.clear();
   idx_.clear();
   batches_.clear();
-  graphics_.clear();
-  CollectGraphics(transform(), graphics_);
-  for (Graphic* g : graphics_) {
+  drawn_.clear();
+  ForGraphics(transform(), CanvasGroup::EffectiveAlpha(transform()->parent()),
+              [&](Graphic* g, float alpha) { drawn_.push_back({g, alpha}); });
+  Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const auto& [g, alpha] : drawn_) {
     vh_.Clear();
     g->PopulateMesh(vh_, ppu);
     for (const auto& c : g->gameObject()->components())
-      if (auto* e = dynamic_cast<MeshEffect*>(c.get()); e && !c->destroyPending() && e->enabled()) e->ModifyMesh(vh_);
+      if (c->Is(kMeshEffect) && !c->destroyPending())
+        if (auto* e = static_cast<MeshEffect*>(c.get()); e->enabled()) e->ModifyMesh(vh_);
     if (vh_.vertices.empty()) continue;
-    const float alpha = CanvasGroup::EffectiveAlpha(g->transform());
     const Matrix4x4& m = g->transform()->localToWorldMatrix();
     const Material* mat = &g->materialForRendering();
+    const bool hideClear = mat->shader() && mat->shader()->vertexAlphaHides;
     const auto& tex = g->mainTexture();
-    if (batches_.empty() || batches_.back().material != mat || batches_.back().texture != tex)
-      batches_.push_back({mat, tex, static_cast<int>(idx_.size()), 0});
     for (size_t q = 0; q + 3 < vh_.vertices.size(); q += 4) {
+      const UIVertex* v = &vh_.vertices[q];
+      // A quad that is fully transparent (a cover faded out, a hidden hint) is not drawn.
+      if (hideClear && (alpha == 0 || (v[0].color.a == 0 && v[1].color.a == 0 && v[2].color.a == 0 && v[3].color.a == 0)))
+        continue;
+      if (batches_.empty() || batches_.back().material != mat || batches_.back().texture != tex)
+        batches_.push_back({mat, tex, static_cast<int>(idx_.size()), 0});
       int b = static_cast<int>(pos_.size());
       for (int k = 0; k < 4; ++k) {
-        const UIVertex& v = vh_.vertices[q + k];
-        pos_.push_back(m.MultiplyPoint3x4(v.position));
-        uv_.push_back(v.uv);
-        Color c = v.color;
+        const Vector3 p = m.MultiplyPoint3x4(v[k].position);
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+        pos_.push_back(p);
+        uv_.push_back(v[k].uv);
+        Color c = v[k].color;
         c.a *= alpha;
         col_.push_back(c);
       }
@@ -227,6 +261,11 @@ void Canvas::Draw(RenderBackend& backend, bool depthTest) {
     }
   }
   if (idx_.empty()) return;
+  if (frustum) {
+    Bounds box;
+    box.SetMinMax(lo, hi);
+    if (!frustum->Intersects(box)) return;
+  }
   mesh_.AssignVertices(pos_);
   mesh_.AssignUVs(uv_);
   mesh_.AssignColors(col_);

@@ -20,6 +20,7 @@
 namespace rw {
 
 class Graphic;
+struct ViewFrustum;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -58,8 +59,8 @@ class Canvas : public Behaviour {
 
   // Places the canvas and lays out its rectangles, top down.
   void UpdateLayout();
-  // Builds the batched geometry and draws it.
-  void Draw(RenderBackend& backend, bool depthTest);
+  // Builds the batched geometry and draws it, unless it lies outside `frustum` (when given).
+  void Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum = nullptr);
   std::vector<Graphic*> GraphicsInDrawOrder() const;
   int lastBatchCount() const { return static_cast<int>(batches_.size()); }
 
@@ -83,7 +84,11 @@ class Canvas : public Behaviour {
   Mesh mesh_;
   std::vector<Batch> batches_;
   // Scratch of Draw, kept so a canvas redrawn every frame allocates nothing once warm.
-  std::vector<Graphic*> graphics_;
+  struct Drawn {
+    Graphic* graphic;
+    float alpha;  // of the canvas groups above it
+  };
+  std::vector<Drawn> drawn_;
   VertexHelper vh_;
   std::vector<Vector3> pos_;
   std::vector<Vector2> uv_;

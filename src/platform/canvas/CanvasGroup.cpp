@@ -19,9 +19,11 @@ namespace {
 template <class F>
 void ForGroups(const Transform* t, F&& f) {
   for (; t; t = t->parent())
-    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      if (!f(*g) || g->ignoreParentGroups()) return;
+    for (const auto& c : t->gameObject()->components()) {
+      if (!c->Is(Component::kCanvasGroup) || c->destroyPending()) continue;
+      const auto& g = static_cast<const CanvasGroup&>(*c);
+      if (!g.enabled()) continue;
+      if (!f(g) || g.ignoreParentGroups()) return;
     }
 }
 }  // namespace

@@ -7,6 +7,7 @@ namespace rw {
 // group ignores its parents.
 class CanvasGroup : public Behaviour {
  public:
+  CanvasGroup() { AddKind(kCanvasGroup); }
   float alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a; }
   bool interactable() const { return interactable_; }

@@ -20,7 +20,10 @@ struct GraphicFields {
 };
 RW_COMPONENT(Graphic, Behaviour, f) { GraphicFields::Add(f); }
 
-Graphic::Graphic() { Registry<Graphic>::Add(this); }
+Graphic::Graphic() {
+  AddKind(kGraphic);
+  Registry<Graphic>::Add(this);
+}
 Graphic::~Graphic() { Registry<Graphic>::Remove(this); }
 
 void Graphic::Awake() {

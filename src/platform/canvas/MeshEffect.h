@@ -7,6 +7,7 @@ namespace rw {
 // Rewrites the geometry of the Graphic on the same object before it is batched.
 class MeshEffect : public Behaviour {
  public:
+  MeshEffect() { AddKind(kMeshEffect); }
   virtual void ModifyMesh(VertexHelper& vh) = 0;
 };
 

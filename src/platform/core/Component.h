@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Object.h"
@@ -29,8 +30,14 @@ class Component : public Object {
 
   bool destroyPending() const { return destroyPending_; }
 
+  // Roles that modules mark on their component types, so that the loops run for every
+  // object each frame find them without a cast.
+  enum Kind : uint8_t { kGraphic = 1, kMeshEffect = 2, kCanvasGroup = 4, kCanvas = 8 };
+  bool Is(Kind k) const { return (kinds_ & k) != 0; }
+
  protected:
   Component() = default;
+  void AddKind(Kind k) { kinds_ = static_cast<uint8_t>(kinds_ | k); }
 
  private:
   friend class GameObject;
@@ -39,6 +46,7 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   const TypeInfo* typeInfo_ = nullptr;
   bool destroyPending_ = false;
+  uint8_t kinds_ = 0;
 };
 
 }  // namespace rw

@@ -6,10 +6,15 @@
 
 namespace rw {
 
+namespace {
+uint64_t g_componentChanges = 0;
+}
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
   transform_ = new Transform();
   transform_->gameObject_ = this;
   components_.emplace_back(transform_);
+  componentsVersion_ = ++g_componentChanges;
   World& w = World::Current();
   Scene* s = w.activeScene();
   s->roots.push_back(this);
@@ -29,6 +34,7 @@ Scene* GameObject::scene() const {
 void GameObject::Attach(Component* c) {
   c->gameObject_ = this;
   components_.emplace_back(c);
+  componentsVersion_ = ++g_componentChanges;
   World::Current().OnComponentAdded(c);
 }
 
@@ -36,6 +42,7 @@ void GameObject::RemoveComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   if (it != components_.end()) components_.erase(it);
+  componentsVersion_ = ++g_componentChanges;
 }
 
 void GameObject::SetActive(bool active) {

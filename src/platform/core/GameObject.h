@@ -93,6 +93,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added or removed, and differs between objects, so a
+  // component may keep a sibling it looked up until this moves on.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Active object of a loaded scene by name, or by path "a/b" from a root.
   /// Null when nothing matches; a plain name searches depth-first across loaded scenes.
@@ -124,6 +127,7 @@ class GameObject : public Object {
   Transform* transform_;
   std::vector<std::unique_ptr<Component>> components_;
   int sceneHandle_ = 0;  // for roots: the owning scene
+  uint64_t componentsVersion_ = 0;
 };
 
 template <class T>

@@ -27,21 +27,29 @@ void Transform::UpdateCache() const {
   dirty_ = false;
 }
 
+// Writing the value a transform already has (layout and poses do, every frame) leaves
+// its cached world placement and its children's alone.
 void Transform::SetLocalPosition(Vector3 v) {
+  if (v == localPosition_) return;
   localPosition_ = v;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-  localRotation_ = q.normalized();
+  const Quaternion n = q.normalized();
+  if (n == localRotation_) return;
+  localRotation_ = n;
   MarkDirty();
 }
 void Transform::SetLocalScale(Vector3 v) {
+  if (v == localScale_) return;
   localScale_ = v;
   MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(Vector3 p, const Quaternion& q) {
+  const Quaternion n = q.normalized();
+  if (p == localPosition_ && n == localRotation_) return;
   localPosition_ = p;
-  localRotation_ = q.normalized();
+  localRotation_ = n;
   MarkDirty();
 }
 

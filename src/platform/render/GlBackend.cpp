@@ -82,6 +82,8 @@ struct GlBackend::Program : GlObject {
   // The same shader compiled for skinned meshes, made on the first skinned draw.
   std::unique_ptr<Program> skinned;
   GLint bones = -1;
+  uint64_t viewSerial = 0;       // the view its uniforms hold
+  uint64_t materialVersion = 0;  // the material its property uniforms hold
   GLint model = -1, view = -1, proj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1,
         cameraPos = -1;
   struct Prop {
@@ -115,6 +117,7 @@ std::string GlBackend::description() const {
 }
 
 void GlBackend::BeginFrame(int width, int height) {
+  state_ = State{};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glFrontFace(GL_CW);  // left-handed world, clockwise front faces
@@ -129,14 +132,67 @@ void GlBackend::SetViewport(int x, int y, int width, int height) {
 void GlBackend::Clear(bool color, bool depth, Color c) {
   if (!color && !depth) return;
   glEnable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
+  SetDepthMask(true);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(c.r, c.g, c.b, c.a);
   glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
   glDisable(GL_SCISSOR_TEST);
 }
 
-void GlBackend::SetView(const ViewUniforms& v) { view_ = v; }
+void GlBackend::SetView(const ViewUniforms& v) {
+  view_ = v;
+  ++viewSerial_;
+}
+
+void GlBackend::UseProgram(unsigned id) {
+  if (state_.program == id) return;
+  glUseProgram(id);
+  state_.program = id;
+  ++stats_.stateChanges;
+}
+
+void GlBackend::SetBlend(int mode) {
+  if (state_.blend == mode) return;
+  switch (static_cast<BlendMode>(mode)) {
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      break;
+  }
+  state_.blend = mode;
+  ++stats_.stateChanges;
+}
+
+void GlBackend::SetFlag(unsigned cap, int& current, bool on) {
+  if (current == static_cast<int>(on)) return;
+  if (on) glEnable(cap);
+  else glDisable(cap);
+  current = on;
+  ++stats_.stateChanges;
+}
+
+void GlBackend::SetDepthMask(bool on) {
+  if (state_.depthMask == static_cast<int>(on)) return;
+  glDepthMask(on ? GL_TRUE : GL_FALSE);
+  state_.depthMask = on;
+  ++stats_.stateChanges;
+}
+
+void GlBackend::BindTexture(int unit, unsigned tex) {
+  if (unit < 8 && state_.textures[unit] == tex) return;
+  if (state_.activeUnit != unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    state_.activeUnit = unit;
+  }
+  glBindTexture(GL_TEXTURE_2D, tex);
+  if (unit < 8) state_.textures[unit] = tex;
+  ++stats_.stateChanges;
+}
 
 GlBackend::Program* GlBackend::ProgramFor(const Shader& shader, bool skinned) {
   auto* p = static_cast<Program*>(shader.gpu());
@@ -211,7 +267,10 @@ unsigned GlBackend::TextureFor(const Texture2D& tex) {
     tex.SetGpu(std::move(fresh));
     glGenTextures(1, &t->tex);
   }
+  // Uploads bind on the active unit; the shadow forgets it so the draw binds again.
   glBindTexture(GL_TEXTURE_2D, t->tex);
+  if (state_.activeUnit >= 0 && state_.activeUnit < 8) state_.textures[state_.activeUnit] = ~0u;
+  else for (unsigned& u : state_.textures) u = ~0u;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const void* data = tex.pixels().empty() ? nullptr : tex.pixels().data();
   if (t->w == tex.width() && t->h == tex.height())
@@ -235,7 +294,11 @@ unsigned GlBackend::TextureFor(const Texture2D& tex) {
 void GlBackend::UploadMesh(const Mesh& mesh) {
   auto* m = static_cast<GlMesh*>(mesh.gpu());
   if (m && !m->stale() && m->uploadedVersion == mesh.version()) {
-    glBindVertexArray(m->vao);
+    if (state_.vao != m->vao) {
+      glBindVertexArray(m->vao);
+      state_.vao = m->vao;
+      ++stats_.stateChanges;
+    }
     return;
   }
   if (!m || m->stale()) {
@@ -258,6 +321,8 @@ void GlBackend::UploadMesh(const Mesh& mesh) {
     }
   }
   glBindVertexArray(m->vao);
+  state_.vao = m->vao;
+  ++stats_.stateChanges;
   const auto& v = mesh.vertices();
   const auto& n = mesh.normals();
   const auto& uv = mesh.uv();
@@ -326,44 +391,47 @@ void GlBackend::Draw(const DrawItem& item) {
   Program* p = ProgramFor(shader, skinned);
   if (!p) return;
 
-  glUseProgram(p->id);
-  switch (shader.blend) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
-    case BlendMode::Alpha:
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case BlendMode::Additive:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE);
-      break;
-  }
-  if (shader.cull == CullMode::Back) glEnable(GL_CULL_FACE);
-  else glDisable(GL_CULL_FACE);
-  if (item.depthTest && shader.zTest) glEnable(GL_DEPTH_TEST);
-  else glDisable(GL_DEPTH_TEST);
-  glDepthMask(shader.zWrite ? GL_TRUE : GL_FALSE);
+  UseProgram(p->id);
+  SetBlend(static_cast<int>(shader.blend));
+  SetFlag(GL_CULL_FACE, state_.cull, shader.cull == CullMode::Back);
+  SetFlag(GL_DEPTH_TEST, state_.depthTest, item.depthTest && shader.zTest);
+  SetDepthMask(shader.zWrite);
 
   Uniform(p->model, item.model);
-  Uniform(p->view, view_.view);
-  Uniform(p->proj, view_.proj);
   if (p->normalMatrix >= 0) Uniform(p->normalMatrix, item.model.inverse().transpose());
-  Uniform(p->lightDir, view_.lightDirection);
-  Uniform(p->lightColor, view_.lightColor);
-  Uniform(p->ambient, view_.ambient);
-  Uniform(p->cameraPos, view_.cameraPosition);
+  if (p->viewSerial != viewSerial_) {
+    p->viewSerial = viewSerial_;
+    Uniform(p->view, view_.view);
+    Uniform(p->proj, view_.proj);
+    Uniform(p->lightDir, view_.lightDirection);
+    Uniform(p->lightColor, view_.lightColor);
+    Uniform(p->ambient, view_.ambient);
+    Uniform(p->cameraPos, view_.cameraPosition);
+  }
+  // Property uniforms stay in the program until another material (or a change) comes.
+  const bool sameMaterial = p->materialVersion == mat.version();
+  p->materialVersion = mat.version();
   if (skinned && p->bones >= 0)
     glUniformMatrix4fv(p->bones, std::min(item.boneCount, SkinnedMeshRenderer::kMaxBones), GL_FALSE,
                        item.bones[0].data());
   for (auto& prop : p->props) {
     switch (prop.type) {
-      case GL_FLOAT: glUniform1f(prop.location, mat.GetFloat(prop.name)); break;
-      case GL_FLOAT_VEC4: Uniform(prop.location, mat.GetColor(prop.name)); break;
+      case GL_FLOAT:
+        if (!sameMaterial) glUniform1f(prop.location, mat.GetFloat(prop.name));
+        break;
+      case GL_FLOAT_VEC4:
+        if (!sameMaterial) Uniform(prop.location, mat.GetColor(prop.name));
+        break;
       case GL_SAMPLER_2D: {
-        auto tex = mat.GetTexture(prop.name);
-        glActiveTexture(GL_TEXTURE0 + prop.unit);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(tex ? *tex : *Texture2D::White()));
-        glUniform1i(prop.location, prop.unit);
+        // Looked at every draw: a texture's pixels may have changed under the same material.
+        const Texture2D* tex = mat.TextureOrNull(prop.name);
+        const unsigned unit = static_cast<unsigned>(prop.unit);
+        if (state_.activeUnit != prop.unit) {
+          glActiveTexture(GL_TEXTURE0 + unit);
+          state_.activeUnit = prop.unit;
+        }
+        BindTexture(prop.unit, TextureFor(tex ? *tex : *Texture2D::White()));
+        if (!sameMaterial) glUniform1i(prop.location, prop.unit);
         break;
       }
       default: break;
@@ -372,7 +440,6 @@ void GlBackend::Draw(const DrawItem& item) {
   UploadMesh(*item.mesh);
   glDrawElements(item.topology == Topology::Lines ? GL_LINES : GL_TRIANGLES, count, GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(int)));
-  glBindVertexArray(0);
   ++stats_.drawCalls;
   if (item.topology == Topology::Triangles) stats_.triangles += count / 3;
 }

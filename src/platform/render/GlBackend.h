@@ -32,8 +32,23 @@ class GlBackend : public RenderBackend {
   unsigned TextureFor(const Texture2D& tex);
   void UploadMesh(const Mesh& mesh);
 
+  // What was last set on the context, so that a draw sets only what differs; cleared at
+  // the start of each frame (SDL or a capture may have touched the context between).
+  struct State {
+    unsigned program = ~0u, vao = ~0u;
+    int blend = -1, cull = -1, depthTest = -1, depthMask = -1, activeUnit = -1;
+    unsigned textures[8] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+  };
+  void UseProgram(unsigned id);
+  void SetBlend(int mode);
+  void SetFlag(unsigned cap, int& current, bool on);
+  void SetDepthMask(bool on);
+  void BindTexture(int unit, unsigned tex);
+
   bool desktop_;
+  State state_;
   ViewUniforms view_;
+  uint64_t viewSerial_ = 0;  // renewed by SetView
   std::vector<float> vertexScratch_;  // interleaved vertices of the mesh being uploaded, kept to reuse
 };
 

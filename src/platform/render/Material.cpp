@@ -10,12 +10,37 @@
 
 namespace rw {
 
+namespace {
+uint64_t g_materialChanges = 0;
+}
+
 Material::Material(std::shared_ptr<Shader> shader) : shader_(shader ? std::move(shader) : Shader::Find("Lit")) {
   if (shader_) name = shader_->name;
+  Changed();
 }
+
+Material::Material(const Material& o)
+    : name(o.name), shader_(o.shader_), floats_(o.floats_), colors_(o.colors_), textures_(o.textures_),
+      renderQueue_(o.renderQueue_) {
+  Changed();
+}
+
+Material& Material::operator=(const Material& o) {
+  name = o.name;
+  shader_ = o.shader_;
+  floats_ = o.floats_;
+  colors_ = o.colors_;
+  textures_ = o.textures_;
+  renderQueue_ = o.renderQueue_;
+  Changed();
+  return *this;
+}
+
+void Material::Changed() { version_ = ++g_materialChanges; }
 
 void Material::SetShader(std::shared_ptr<Shader> s) {
   if (s) shader_ = std::move(s);
+  Changed();
 }
 
 float Material::GetFloat(const std::string& prop) const {

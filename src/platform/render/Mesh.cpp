@@ -39,23 +39,29 @@ void Mesh::SetTriangles(std::vector<int> t) {
   DropBadTriangles();
 }
 
+// Geometry rebuilt every frame (canvases, particles) is mostly what it was: an equal
+// copy keeps the version, so the backend does not upload it again.
 void Mesh::AssignVertices(const std::vector<Vector3>& v) {
+  if (v == vertices_) return;
   vertices_.assign(v.begin(), v.end());
   RecalculateBounds();
   Touch();
 }
 
 void Mesh::AssignUVs(const std::vector<Vector2>& uv) {
+  if (uv == uv_) return;
   uv_.assign(uv.begin(), uv.end());
   Touch();
 }
 
 void Mesh::AssignColors(const std::vector<Color>& c) {
+  if (c == colors_) return;
   colors_.assign(c.begin(), c.end());
   Touch();
 }
 
 void Mesh::AssignTriangles(const std::vector<int>& t) {
+  if (t == triangles_ && vertexCount() == trianglesCheckedFor_) return;
   triangles_.assign(t.begin(), t.end());
   DropBadTriangles();
 }
@@ -78,6 +84,7 @@ void Mesh::DropBadTriangles() {
     Log::Error("Mesh '" + name + "': triangles index past the " + std::to_string(n) +
                " vertices or are not a multiple of 3; those triangles are dropped");
   t.resize(kept);
+  trianglesCheckedFor_ = n;
   Touch();
 }
 

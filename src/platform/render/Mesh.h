@@ -72,6 +72,7 @@ class Mesh : public GpuBacked {
   std::vector<int> triangles_;
   std::vector<BoneWeight> boneWeights_;
   std::vector<Matrix4x4> bindposes_;
+  int trianglesCheckedFor_ = -1;  // the vertex count the indices were checked against
   Bounds bounds_;
 };
 

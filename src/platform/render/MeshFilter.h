@@ -19,12 +19,20 @@ class MeshFilter : public Component {
   /// and gives null.
   std::shared_ptr<Mesh> sharedMesh() const;
   void SetSharedMesh(std::shared_ptr<Mesh> m) { SetMesh(std::move(m)); }
+  // What the renderer draws, without a reference count: a built-in shape is looked up
+  // by name once, at its first draw.
+  const Mesh* drawMesh() const {
+    if (mesh_) return mesh_.get();
+    if (!primitiveMesh_ && !primitive.empty()) primitiveMesh_ = sharedMesh();
+    return primitiveMesh_.get();
+  }
 
   std::string primitive;
   std::shared_ptr<Mesh> mesh_;
 
  private:
   bool owned_ = false;
+  mutable std::shared_ptr<Mesh> primitiveMesh_;
 };
 
 }  // namespace rw

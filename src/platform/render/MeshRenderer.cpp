@@ -8,13 +8,22 @@ namespace rw {
 
 RW_COMPONENT(MeshRenderer, Renderer, f) {}
 
-void MeshRenderer::Collect(const Camera& camera, std::vector<RenderItem>& out) {
-  auto* filter = GetComponent<MeshFilter>();
+MeshFilter* MeshRenderer::Filter() {
+  const uint64_t now = gameObject()->componentsVersion();
+  if (filterVersion_ != now || (filter_ && filter_->destroyPending())) {
+    filter_ = GetComponent<MeshFilter>();
+    filterVersion_ = now;
+  }
+  return filter_;
+}
+
+void MeshRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out) {
+  MeshFilter* filter = Filter();
   if (!filter) return;
-  auto mesh = filter->sharedMesh();
+  const Mesh* mesh = filter->drawMesh();
   if (!mesh || mesh->triangles().empty()) return;
   static const auto fallback = std::make_shared<Material>();
-  Push(camera, *mesh, *DrawMaterial(fallback), out, transform()->localToWorldMatrix());
+  Push(view, *mesh, *DrawMaterial(fallback), out, transform()->localToWorldMatrix());
 }
 
 }  // namespace rw

@@ -12,12 +12,12 @@ ParticleSystemRenderer::ParticleSystemRenderer() : defaultMaterial_(Shader::Find
   mesh_.name = "particles";
 }
 
-void ParticleSystemRenderer::Collect(const Camera& camera, std::vector<RenderItem>& out) {
+void ParticleSystemRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out) {
   auto* ps = GetComponent<ParticleSystem>();
   if (!ps || ps->particles().empty()) return;
   const bool local = ps->simulationSpace() == ParticleSpace::Local;
   const Matrix4x4& toWorld = transform()->localToWorldMatrix();
-  const Vector3 right = camera.transform()->right() * 0.5f, up = camera.transform()->up() * 0.5f;
+  const Vector3 right = view.camera.transform()->right() * 0.5f, up = view.camera.transform()->up() * 0.5f;
   auto& v = v_;
   auto& uv = uv_;
   auto& c = c_;
@@ -44,9 +44,8 @@ void ParticleSystemRenderer::Collect(const Camera& camera, std::vector<RenderIte
     defaultMaterial_.SetMainTexture(ps->texture() ? ps->texture() : ParticleSystem::DefaultTexture());
     mat = &defaultMaterial_;
   }
-  Push(camera, mesh_, *mat, out, Matrix4x4::identity());
-  out.back().distance = Vector3::Dot(transform()->position() - camera.transform()->position(),
-                                     camera.transform()->forward());
+  if (Push(view, mesh_, *mat, out, Matrix4x4::identity()))
+    out.back().distance = Vector3::Dot(transform()->position() - view.eye, view.forward);
 }
 
 }  // namespace rw

@@ -8,7 +8,7 @@ namespace rw {
 class ParticleSystemRenderer : public Renderer {
  public:
   ParticleSystemRenderer();
-  void Collect(const Camera& camera, std::vector<RenderItem>& out) override;
+  void Collect(const RenderView& view, std::vector<RenderItem>& out) override;
 
  private:
   Mesh mesh_;

@@ -40,6 +40,7 @@ struct RenderStats {
   int triangles = 0;
   int meshUploads = 0;
   int textureUploads = 0;
+  int stateChanges = 0;  // GL state set between draws: program, blend, cull, depth, textures, vertex arrays
 };
 
 // What draws: the GL ES backend, or the null one when there is no GL (headless).

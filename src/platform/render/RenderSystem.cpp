@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Debug.h"
@@ -69,6 +70,7 @@ void RenderSystem::Render() {
   lastFrame_.triangles = after.triangles - before.triangles;
   lastFrame_.meshUploads = after.meshUploads - before.meshUploads;
   lastFrame_.textureUploads = after.textureUploads - before.textureUploads;
+  lastFrame_.stateChanges = after.stateChanges - before.stateChanges;
 }
 
 void RenderSystem::DrawCamera(Camera& cam, RenderBackend& backend) {
@@ -90,28 +92,32 @@ void RenderSystem::DrawCamera(Camera& cam, RenderBackend& backend) {
   }
   backend.SetView(v);
 
+  const RenderView view{cam, v.cameraPosition, cam.transform()->forward(), ViewFrustum::FromMatrix(v.proj * v.view)};
   items_.clear();
   for (Renderer* rd : Registry<Renderer>::All())
-    if (rd->enabled() && IsLive(rd) && cam.Sees(rd->gameObject()->layer())) rd->Collect(cam, items_);
+    if (rd->enabled() && IsLive(rd) && cam.Sees(rd->gameObject()->layer())) rd->Collect(view, items_);
 
-  // Ties fall back to collection order, so the plain sorts (which need no scratch
-  // buffer, unlike the stable ones) give a fixed order.
-  for (size_t i = 0; i < items_.size(); ++i) items_[i].order = static_cast<int>(i);
-  auto split = std::partition(items_.begin(), items_.end(), [](const RenderItem& i) { return i.queue < kTransparentQueue; });
-  std::sort(items_.begin(), split, [](const RenderItem& a, const RenderItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.distance != b.distance) return a.distance < b.distance;
-    return a.order < b.order;
+  // One integer per item sorts the lot: queue, then (transparent only) sorting order,
+  // then distance, near first for opaque and far first for transparent; ties keep the
+  // collection order.
+  keys_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const RenderItem& it = items_[i];
+    const bool transparent = it.queue >= kTransparentQueue;
+    uint32_t d;
+    std::memcpy(&d, &it.distance, sizeof d);
+    d = (d & 0x80000000u) ? ~d : d | 0x80000000u;  // float order as unsigned order
+    if (transparent) d = ~d;
+    const uint64_t queue = static_cast<uint64_t>(std::clamp(it.queue, 0, 0xFFFF));
+    const uint64_t order = transparent ? static_cast<uint64_t>(std::clamp(it.sortingOrder, -32768, 32767) + 32768) : 0;
+    keys_.push_back({queue << 48 | order << 32 | d, static_cast<uint32_t>(i)});
+  }
+  std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
   });
-  std::sort(split, items_.end(), [](const RenderItem& a, const RenderItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.distance != b.distance) return a.distance > b.distance;
-    return a.order < b.order;
-  });
-  for (auto& it : items_) backend.Draw(it.draw);
+  for (const SortKey& k : keys_) backend.Draw(items_[k.index].draw);
 
-  RenderContext ctx{backend, &cam, v};
+  RenderContext ctx{backend, &cam, v, view.frustum};
   for (auto& p : Passes()) p(RenderPassStage::AfterCamera, ctx);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ViewFrustum.h"
 
 namespace rw {
 
@@ -30,6 +31,7 @@ struct RenderContext {
   RenderBackend& backend;
   Camera* camera = nullptr;  // null for BeforeCameras and Overlay
   ViewUniforms view;
+  ViewFrustum frustum{};  // the camera's, for AfterCamera
 };
 
 // Draws the frame in the Render phase: per camera by depth, opaque front to back,
@@ -57,7 +59,12 @@ class RenderSystem : public WorldService {
 
   int hook_ = 0;
   RenderStats lastFrame_;
+  struct SortKey {
+    uint64_t key;
+    uint32_t index;
+  };
   std::vector<RenderItem> items_;
+  std::vector<SortKey> keys_;
   std::unique_ptr<Mesh> lineMesh_;
 };
 

@@ -44,17 +44,19 @@ const Material* Renderer::DrawMaterial(const std::shared_ptr<Material>& fallback
   return material_ ? material_.get() : fallback.get();
 }
 
-void Renderer::Push(const Camera& camera, const Mesh& mesh, const Material& mat, std::vector<RenderItem>& out,
-                    const Matrix4x4& model) const {
-  RenderItem it;
+bool Renderer::Push(const RenderView& view, const Mesh& mesh, const Material& mat, std::vector<RenderItem>& out,
+                    const Matrix4x4& model, float margin) const {
+  Bounds world = TransformBounds(model, mesh.bounds());
+  world.extents += Vector3(margin, margin, margin);
+  if (!view.frustum.Intersects(world)) return false;
+  RenderItem& it = out.emplace_back();
   it.draw.mesh = &mesh;
   it.draw.material = &mat;
   it.draw.model = model;
   it.queue = mat.renderQueue();
   it.sortingOrder = sortingOrder_;
-  Vector3 centre = model.MultiplyPoint3x4(mesh.bounds().center);
-  it.distance = Vector3::Dot(centre - camera.transform()->position(), camera.transform()->forward());
-  out.push_back(it);
+  it.distance = Vector3::Dot(world.center - view.eye, view.forward);
+  return true;
 }
 
 }  // namespace rw

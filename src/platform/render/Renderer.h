@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/ViewFrustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderBackend.h"
 
@@ -16,7 +17,14 @@ struct RenderItem {
   int queue = kGeometryQueue;
   int sortingOrder = 0;
   float distance = 0;  // from the camera, along its forward axis
-  int order = 0;       // collection order, the last tie-break
+};
+
+// A camera as the collection pass sees it, worked out once per camera and frame.
+struct RenderView {
+  const Camera& camera;
+  Vector3 eye;
+  Vector3 forward;
+  ViewFrustum frustum;
 };
 
 // Base of everything drawn in the 3D passes. Renderers share their material until
@@ -38,14 +46,17 @@ class Renderer : public Component {
   /// Takes `m` as this renderer's own material (material() will not copy it again).
   void SetMaterial(std::shared_ptr<Material> m);
 
-  // Appends what this renderer draws for the camera.
-  virtual void Collect(const Camera& camera, std::vector<RenderItem>& out) = 0;
+  // Appends what this renderer draws for the view.
+  virtual void Collect(const RenderView& view, std::vector<RenderItem>& out) = 0;
 
  protected:
   // The material to draw with: the renderer's, else `fallback`.
   const Material* DrawMaterial(const std::shared_ptr<Material>& fallback) const;
-  void Push(const Camera& camera, const Mesh& mesh, const Material& mat, std::vector<RenderItem>& out,
-            const Matrix4x4& model) const;
+  // Appends the mesh unless its placed bounds lie outside the view; false if culled.
+  /// Adds the mesh's draw unless its bounds (grown by `margin` world units on every
+  /// side) lie outside the view; false when culled.
+  bool Push(const RenderView& view, const Mesh& mesh, const Material& mat, std::vector<RenderItem>& out,
+            const Matrix4x4& model, float margin = 0) const;
 
   std::shared_ptr<Material> material_;
   bool enabled_ = true;

@@ -179,6 +179,7 @@ std::shared_ptr<Shader> Make(const char* name, std::string fragment, BlendMode b
   s->cull = cull;
   s->zWrite = zWrite;
   s->renderQueue = queue;
+  s->vertexAlphaHides = blend == BlendMode::Alpha && s->fragmentSource == kUnlitFragment;
   s->defaultColors["_Color"] = Color::white();
   return s;
 }

@@ -29,6 +29,9 @@ class Shader : public GpuBacked {
   bool zWrite = true;
   bool zTest = true;
   int renderQueue = kGeometryQueue;
+  // Blended by its output alpha, which is the vertex alpha times the rest: where the
+  // vertex alpha is 0 it leaves the frame as it was, so such geometry need not be drawn.
+  bool vertexAlphaHides = false;
   std::map<std::string, float> defaultFloats;
   std::map<std::string, Color> defaultColors;
 

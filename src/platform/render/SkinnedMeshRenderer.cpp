@@ -45,7 +45,7 @@ std::vector<Vector3> SkinnedMeshRenderer::BakeVertices() {
   return out;
 }
 
-void SkinnedMeshRenderer::Collect(const Camera& camera, std::vector<RenderItem>& out) {
+void SkinnedMeshRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out) {
   if (!mesh_ || mesh_->triangles().empty()) return;
   if (static_cast<int>(mesh_->bindposes().size()) > kMaxBones) {
     if (!warned_) Log::Error("SkinnedMeshRenderer on '" + gameObject()->name() + "': mesh '" + mesh_->name +
@@ -54,8 +54,9 @@ void SkinnedMeshRenderer::Collect(const Camera& camera, std::vector<RenderItem>&
     return;
   }
   static const auto fallback = std::make_shared<Material>();
-  // Skinned vertices are already in the world; the root's matrix only places the sort point.
-  Push(camera, *mesh_, *DrawMaterial(fallback), out, transform()->localToWorldMatrix());
+  // Skinned vertices are already in the world; the root's matrix only places the sort
+  // point and the culling box, grown for limbs an animation throws out of the bind pose.
+  if (!Push(view, *mesh_, *DrawMaterial(fallback), out, transform()->localToWorldMatrix(), kPoseMargin)) return;
   if (RenderBackend::Current().isNull()) return;  // nothing is drawn, so nothing is bent
   const auto& m = UpdateBoneMatrices();
   RenderItem& it = out.back();

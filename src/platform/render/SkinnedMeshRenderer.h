@@ -17,6 +17,7 @@ class SkinnedMeshRenderer : public Renderer {
  public:
   // The most bones one mesh may use (the size of the shader's bone array).
   static constexpr int kMaxBones = 32;
+  static constexpr float kPoseMargin = 1.0f;  // world units around the bind-pose box when culling
 
   const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
   void SetSharedMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
@@ -30,7 +31,7 @@ class SkinnedMeshRenderer : public Renderer {
   // The skinned vertex positions in world space, done on the CPU (for tests and tools).
   std::vector<Vector3> BakeVertices();
 
-  void Collect(const Camera& camera, std::vector<RenderItem>& out) override;
+  void Collect(const RenderView& view, std::vector<RenderItem>& out) override;
 
  private:
   std::shared_ptr<Mesh> mesh_;

@@ -23,7 +23,7 @@ RW_COMPONENT(TextMesh, Renderer, f) { TextMeshFields::Add(f); }
 
 TextMesh::TextMesh() : textMaterial_(Shader::Find("Text")) { quad_.name = "text quad"; }
 
-void TextMesh::Collect(const Camera& camera, std::vector<RenderItem>& out) {
+void TextMesh::Collect(const RenderView& view, std::vector<RenderItem>& out) {
   if (text_.empty()) return;
   const int size = fontSize_ > 0 ? fontSize_ : 13;
   // Rasterise at a few pixels per world unit more than a near view needs, for sharp edges.
@@ -59,7 +59,7 @@ void TextMesh::Collect(const Camera& camera, std::vector<RenderItem>& out) {
     quad_.SetTriangles({0, 1, 2, 0, 2, 3});
     textMaterial_.SetMainTexture(img->texture);
   }
-  Push(camera, quad_, textMaterial_, out, transform()->localToWorldMatrix());
+  Push(view, quad_, textMaterial_, out, transform()->localToWorldMatrix());
 }
 
 }  // namespace rw

@@ -35,7 +35,7 @@ class TextMesh : public Renderer {
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
 
-  void Collect(const Camera& camera, std::vector<RenderItem>& out) override;
+  void Collect(const RenderView& view, std::vector<RenderItem>& out) override;
 
  private:
   friend struct TextMeshFields;

@@ -121,6 +121,49 @@ TEST_F(GraphicTest, ImagesSharingATextureBatchIntoOneDrawAndTextBreaksTheBatch) 
   EXPECT_EQ(canvas_->lastBatchCount(), 3);
 }
 
+// What a fully transparent graphic leaves on screen is nothing, so it is not drawn; the
+// alpha that counts is its own times every canvas group above it (up to one that
+// ignores its parents).
+TEST_F(GraphicTest, FullyTransparentGraphicsAreNotDrawn) {
+  auto sheet = Sheet();
+  GameObject* panel = world().CreateGameObject("panel");
+  panel->transform()->SetParent(canvasGo_->transform(), false);
+  panel->AddComponent<RectTransform>()->SetSizeDelta({400, 400});
+  auto* outer = panel->AddComponent<CanvasGroup>();
+  auto* img = Add<Image>("img", {0, 0}, {30, 30}, panel->transform());
+  img->SetSprite(sheet);
+  GameObject* inner = world().CreateGameObject("inner");
+  inner->transform()->SetParent(panel->transform(), false);
+  inner->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
+  auto* own = inner->AddComponent<CanvasGroup>();
+  own->SetIgnoreParentGroups(true);
+  auto* kept = Add<Image>("kept", {0, 0}, {30, 30}, inner->transform());
+  kept->SetSprite(sheet);
+  kept->SetColor({1, 1, 1, 0});
+  struct Case {
+    float imgAlpha, outerAlpha, ownAlpha;
+    int triangles;
+  } cases[] = {
+      {1, 1, 1, 2},       // the image only (the other is clear)
+      {0, 1, 1, 0},       // both clear
+      {1, 0, 1, 0},       // the outer group hides the image; the inner one ignores it
+      {1, 0.5f, 0, 2},
+  };
+  for (const Case& c : cases) {
+    img->SetColor({1, 1, 1, c.imgAlpha});
+    outer->SetAlpha(c.outerAlpha);
+    own->SetAlpha(c.ownAlpha);
+    Step();
+    EXPECT_EQ(RenderSystem::Ensure().lastFrame().triangles, c.triangles)
+        << c.imgAlpha << " " << c.outerAlpha << " " << c.ownAlpha;
+  }
+  kept->SetColor({1, 1, 1, 0.5f});
+  own->SetAlpha(1);
+  outer->SetAlpha(0);
+  Step();
+  EXPECT_EQ(RenderSystem::Ensure().lastFrame().triangles, 2) << "a group that ignores its parents is not hidden by them";
+}
+
 TEST_F(GraphicTest, RaycastTargetsComeInDrawOrderAndHonourGroupsAndFlags) {
   auto* back = Add<Image>("back", {0, 0}, {400, 400});
   auto* front = Add<Image>("front", {0, 0}, {100, 100});
