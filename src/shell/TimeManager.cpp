@@ -192,6 +192,15 @@ std::string TimeManager::GetTimeFromTimestamps(const std::string& seconds) {
   return buf;
 }
 
+std::optional<TimeManager::LocalTime> TimeManager::ReadTimeReply(std::string_view body) {
+  if (body.size() <= 2) return std::nullopt;
+  // Years 1 to 9999 only: far larger stamps would overflow once the zone offset is added.
+  constexpr int64_t kFirst = -62135596800000, kLast = 253402300799999;
+  auto ms = NumberParse::Int64(body.substr(2));
+  if (!ms || *ms < kFirst || *ms > kLast) return std::nullopt;
+  return EpochLocalPlus(*ms);
+}
+
 Routine TimeManager::CycleGetTime() {
   const std::string address = GameSettings::GetString("/timePage/address");
   if (address.empty()) {
@@ -202,10 +211,10 @@ Routine TimeManager::CycleGetTime() {
   for (;;) {
     auto request = Http::Get(address);
     co_await Wait(request);
-    std::optional<int64_t> ms;
-    if (request->ok() && request->body.size() > 2) ms = NumberParse::Int64(std::string_view(request->body).substr(2));
-    if (ms) {
-      NetCurTime = EpochLocalPlus(*ms);
+    std::optional<LocalTime> read;
+    if (request->ok()) read = ReadTimeReply(request->body);
+    if (read) {
+      NetCurTime = *read;
       IsGetTimeSucess = true;
       reportedBadReply = false;
       continue;

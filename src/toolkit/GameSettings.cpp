@@ -28,6 +28,9 @@ nlohmann::json ReadObject(const std::filesystem::path& file) {
     // Only the position: the parser's message quotes the text, which may hold a secret.
     Log::Error("Settings: " + file.string() + " is not valid JSON (at byte " + std::to_string(e.byte) +
                "); its settings are ignored");
+  } catch (const nlohmann::json::exception&) {
+    // A number too large for a double (1e400); its message would quote the number.
+    Log::Error("Settings: " + file.string() + " holds a number out of range; its settings are ignored");
   }
   return nullptr;
 }

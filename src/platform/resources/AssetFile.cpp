@@ -35,8 +35,9 @@ nlohmann::json AssetFile::ReadJson(const fs::path& file, bool& ok) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
     ok = true;
     return j;
-  } catch (const nlohmann::json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax fault or a number too large for a double (1e400), both thrown while
+    // parsing: "[json.exception.parse_error.101] parse error at line 3, ..." without the tag.
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     Log::Error(Label(file) + ": " + what);

@@ -135,7 +135,7 @@ void SceneSystem::Load(const PendingLoad& p) {
   SceneLoader::LoadFile(p.file, &scene);
   auto listeners = loaded_;
   for (auto& [id, l] : listeners)
-    if (loaded_.count(id)) Guarded("sceneLoaded", [&] { l(scene, p.mode); });
+    if (loaded_.count(id)) Guarded("sceneLoaded", [&, &l = l] { l(scene, p.mode); });
 }
 
 void SceneSystem::UnloadNow(Scene& s) {
@@ -146,7 +146,7 @@ void SceneSystem::UnloadNow(Scene& s) {
   w.RemoveScene(s);
   auto listeners = unloaded_;
   for (auto& [id, l] : listeners)
-    if (unloaded_.count(id)) Guarded("sceneUnloaded", [&] { l(gone); });
+    if (unloaded_.count(id)) Guarded("sceneUnloaded", [&, &l = l] { l(gone); });
 }
 
 }  // namespace rw
