@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -232,6 +233,62 @@ TEST_F(PrefsTest, AnUnopenableFileKeepsTheStoreInMemory) {
   EXPECT_TRUE(Prefs::file().empty());
   Prefs::SetInt("still", 1);
   EXPECT_EQ(Prefs::GetInt("still"), 1);
+}
+
+// Writes to files fail while alive, as on a full disk (a file-size limit of 0; the
+// signal the limit would raise is ignored, so writes fail with EFBIG instead).
+struct WritesFail {
+  rlimit old{};
+  void (*oldHandler)(int);
+  WritesFail() {
+    getrlimit(RLIMIT_FSIZE, &old);
+    oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit none{0, old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~WritesFail() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+  }
+};
+
+TEST_F(PrefsTest, RefusedWritesAreKeptInMemoryAndSavedLater) {
+  Prefs::Open(file_);
+  Prefs::SetInt("level", 3);
+  Prefs::SetString("coinCount", "100");
+  {
+    WritesFail full;
+    Prefs::SetInt("level", 4);
+    Prefs::SetString("coinCount", "250");
+    Prefs::DeleteKey("gone");
+    Prefs::SetString("new", "x");
+    // Play goes on from memory.
+    EXPECT_EQ(Prefs::GetInt("level"), 4);
+    EXPECT_EQ(Prefs::GetString("coinCount"), "250");
+    EXPECT_EQ(Prefs::GetInt("coinCount", -1), -1);  // still a text
+    EXPECT_TRUE(Prefs::HasKey("new"));
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);  // once, not per write
+    EXPECT_EQ(log().Count(LogLevel::Error, file_.string()), 1);
+  }
+  // Closing the store (the end of the run) makes one more try, which now succeeds.
+  {
+    Prefs::Close();
+    Prefs::Open(file_);
+    EXPECT_EQ(Prefs::GetInt("level"), 4);
+    EXPECT_EQ(Prefs::GetString("coinCount"), "250");
+    EXPECT_EQ(Prefs::GetString("new"), "x");
+  }
+  log().Clear();
+  {
+    WritesFail full;
+    Prefs::SetInt("level", 5);
+  }
+  Prefs::SetInt("other", 1);  // the next write saves the kept one first
+  EXPECT_EQ(log().Count(LogLevel::Info, "can be written again"), 1);
+  Prefs::Close();
+  Prefs::Open(file_);
+  EXPECT_EQ(Prefs::GetInt("level"), 5);
+  EXPECT_EQ(Prefs::GetInt("other"), 1);
 }
 
 }  // namespace
