@@ -63,6 +63,8 @@ int AppOptions::Parse(int argc, const char* const* argv, AppOptions& out) {
   app.add_option("--report", out.reportFile, "Write what happened to this JSON file when the run ends");
   app.add_option("--data-dir", out.dataDir, "Writable data folder (saves)");
   app.add_option("--assets", out.assetsDir, "Packaged data folder (default: the build's assets)");
+  app.add_option("--soak-sample", out.soakSample, "Every N frames, memory and frame cost into the report")
+      ->check(CLI::PositiveNumber);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

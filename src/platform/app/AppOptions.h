@@ -27,6 +27,7 @@ struct AppOptions {
   std::string reportFile;
   std::string dataDir;
   std::string assetsDir;
+  int soakSample = 0;  // every this many frames, memory and frame cost into the report
 
   // Fills `out` from the command line. Returns -1 to go on, otherwise the exit code
   // (0 after --help, non-zero after a bad option, with the message printed).
