@@ -51,8 +51,14 @@ void LevelManager::OnInit() {
   int n = SceneManager::sceneCountInBuildSettings();
   CurSceneIndex = 1;
   if (Prefs::HasKey(LEVEL_COMPLETE)) {
-    auto saved = NumberParse::Int32(Prefs::GetString(LEVEL_COMPLETE));
-    CurSceneIndex = saved && *saved >= 1 && *saved <= n - 1 ? *saved : 1;
+    const std::string text = Prefs::GetString(LEVEL_COMPLETE);
+    auto saved = NumberParse::Int32(text);
+    if (saved && *saved >= 1 && *saved <= n - 1)
+      CurSceneIndex = *saved;
+    else
+      Log::Warning("LevelManager: the saved level \"" + text + "\" (" + LEVEL_COMPLETE +
+                   ") is not a level scene of this build (1 to " + std::to_string(n - 1) +
+                   "); starting at level scene 1");
   }
   LoadScene(CurSceneIndex, [self] {
     if (self) self->InitPlayer();

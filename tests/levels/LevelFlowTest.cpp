@@ -44,6 +44,8 @@ TEST_F(LevelFlow, SavedLevelCompleteChoosesTheLevelToLoad) {
     Step(1);
   }
   EXPECT_EQ(log().Count(LogLevel::Error, "cannot be played"), 0);
+  // One line for each saved level that is not a level scene ("3", "0", "-1", "two", "").
+  EXPECT_EQ(log().Count(LogLevel::Warning, "is not a level scene of this build"), 5);
 }
 
 TEST_F(LevelFlow, GoingOnAfterTheLastLevelWrapsToTheFirstWhileTheCounterKeepsCounting) {
