@@ -32,19 +32,30 @@ TEST(KillTest, SavesSurviveSigkillAtRandomMoments) {
   const fs::path data = root / "data", trace = root / "trace.txt", store = data / "prefs.sqlite";
   const unsigned seed = std::random_device{}();
   std::mt19937 rng(seed);
-  // Up to a level and a half of headless play: kills land in start-up, in play and in
-  // the result panel's payment alike.
-  std::uniform_int_distribution<int> delayMs(20, 1500);
   SCOPED_TRACE("seed " + std::to_string(seed));
+  using Ms = std::chrono::milliseconds;
+  // The first run goes on until the first level is paid, which also measures how long a
+  // level takes on this machine; the kills after it come at random within a level and a
+  // half from the start, so they land in start-up, play and the payment alike.
+  Ms levelTime{};
 
-  long long coins = 0, level = 0;
+  long long coins = 0, levelNumber = 0;
   int inFlightKills = 0;
   const int kills = Kills();
   for (int i = 0; i < kills; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i + 1));
     {
+      const auto start = std::chrono::steady_clock::now();
       GameProcess game(data, trace);
-      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+      if (i == 0) {
+        while (game.running() && Trace::Count(trace, "done", "coinCount") == 0 &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
+          std::this_thread::sleep_for(Ms(5));
+        levelTime = std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - start);
+        std::this_thread::sleep_for(Ms(std::uniform_int_distribution<long>(0, levelTime.count() / 2)(rng)));
+      } else {
+        std::this_thread::sleep_for(Ms(std::uniform_int_distribution<long>(20, levelTime.count() * 3 / 2)(rng)));
+      }
       ASSERT_TRUE(game.running()) << game.output();
       game.Signal(SIGKILL);
       const int status = game.Wait();
@@ -69,15 +80,16 @@ TEST(KillTest, SavesSurviveSigkillAtRandomMoments) {
       }
     }
     EXPECT_GE(Number(disk.Get("coinCount")), coins);
-    EXPECT_GE(Number(disk.Get("level")), level);
+    EXPECT_GE(Number(disk.Get("level")), levelNumber);
     coins = Number(disk.Get("coinCount"));
-    level = Number(disk.Get("level"));
+    levelNumber = Number(disk.Get("level"));
   }
-  // The kills landed in real play: levels were won and paid between them.
+  // The first level's payment is on disk.
   EXPECT_GT(coins, 0);
   RecordProperty("coins", std::to_string(coins));
-  std::printf("kills: %d, coins on disk at the end: %lld, level: %lld, kills during a write: %d (seed %u)\n",
-              kills, coins, level, inFlightKills, seed);
+  std::printf("kills: %d, a level took %lld ms, coins on disk at the end: %lld, level: %lld, "
+              "kills during a write: %d (seed %u)\n",
+              kills, static_cast<long long>(levelTime.count()), coins, levelNumber, inFlightKills, seed);
   std::error_code ec;
   fs::remove_all(root, ec);
 }
