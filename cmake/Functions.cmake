@@ -94,6 +94,11 @@ function(rw_test name)
   if(A_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
+  # Sanitised builds run whole-game tests several times slower.
+  set(timeout 120)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    set(timeout 600)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR} PROPERTIES TIMEOUT 120 ${serial})
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR} PROPERTIES TIMEOUT ${timeout} ${serial})
 endfunction()
