@@ -168,7 +168,11 @@ StoreFile StoreFile::Read(const fs::path& file) {
     return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
   };
   each("PRAGMA integrity_check", [&](sqlite3_stmt* st) { s.integrity += text(st, 0); });
-  each("SELECT key, value FROM prefs", [&](sqlite3_stmt* st) { s.values[text(st, 0)] = text(st, 1); });
+  // A game killed while it made the store leaves a file without the table: no values.
+  bool hasTable = false;
+  each("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", [&](sqlite3_stmt*) { hasTable = true; });
+  if (hasTable)
+    each("SELECT key, value FROM prefs", [&](sqlite3_stmt* st) { s.values[text(st, 0)] = text(st, 1); });
   sqlite3_close(db);
   return s;
 }
