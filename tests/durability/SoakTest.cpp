@@ -1,8 +1,8 @@
 // Long play: headless autoplay in fast-forward, RUNWAY_SOAK_FRAMES frames (20,000),
 // with the run report sampling resident memory and frame cost (main-thread CPU time).
-// The frame cost of a round of levels does not drift by more than 5 % between the
-// first round after level 1 and the last, the log has no errors, and after the first
-// level memory grows by under 1 MB.
+// The log has no errors; after the first level memory grows by under 1 MB; the frame
+// cost of a round of levels does not drift by more than 5 % between the first rounds
+// after level 1 and the last.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -75,7 +75,16 @@ class SoakTest : public ::testing::Test {
   }
 };
 
-TEST_F(SoakTest, FrameCostAndLogStaySteady) {
+TEST_F(SoakTest, TheLogStaysClean) {
+  const Run& run = Played();
+  ASSERT_GE(run.roundStarts.size(), 3u) << "too few levels played";
+  EXPECT_EQ(run.report["log"]["error"], 0) << run.report["log"]["errors"].dump();
+  EXPECT_EQ(run.report["log"]["exception"], 0);
+}
+
+// A timing check, so not part of the suite (other processes on the machine move it by a
+// few per cent); scripts/soak runs it.
+TEST_F(SoakTest, DISABLED_FrameCostDoesNotDrift) {
   const Run& run = Played();
   ASSERT_GE(run.roundStarts.size(), 3u) << "too few levels played to compare rounds";
   const json& samples = run.report["soak"]["samples"];
@@ -87,8 +96,6 @@ TEST_F(SoakTest, FrameCostAndLogStaySteady) {
   std::printf("soak: frame cost %.1f us in the first %zu round(s) after level 1, %.1f us in the last\n", first, k,
               last);
   EXPECT_LT(std::abs(last - first) / first, 0.05) << "frame cost drifted";
-  EXPECT_EQ(run.report["log"]["error"], 0) << run.report["log"]["errors"].dump();
-  EXPECT_EQ(run.report["log"]["exception"], 0);
 }
 
 // Disabled until the animator event records stop growing with every level played
