@@ -69,10 +69,11 @@ function(rw_link_all target)
   endforeach()
 endfunction()
 
-# rw_test(NAME [LIBS lib... | ALL]): one GoogleTest executable from the .cpp files of the
-# calling folder; each test case becomes a CTest test.
+# rw_test(NAME [SERIAL] [LIBS lib... | ALL]): one GoogleTest executable from the .cpp files
+# of the calling folder; each test case becomes a CTest test. SERIAL: its tests run alone
+# (they time whole processes, which other tests running beside them would slow).
 function(rw_test name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     message(STATUS "${name}: no test sources yet")
@@ -91,6 +92,14 @@ function(rw_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
     RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RW_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  if(A_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
+  # Sanitised builds run whole-game tests several times slower.
+  set(timeout 120)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    set(timeout 600)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR} PROPERTIES TIMEOUT 120)
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR} PROPERTIES TIMEOUT ${timeout} ${serial})
 endfunction()

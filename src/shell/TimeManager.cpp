@@ -208,6 +208,14 @@ std::string TimeManager::GetTimeFromTimestamps(const std::string& seconds) {
   return buf;
 }
 
+std::optional<TimeManager::LocalTime> TimeManager::ReadTimeReply(std::string_view body) {
+  if (body.size() <= 2) return std::nullopt;
+  // Years 1 to 9999 only: far larger stamps would overflow once the zone offset is added.
+  auto ms = NumberParse::Int64(body.substr(2));
+  if (!ms || !MillisecondsInRange(*ms)) return std::nullopt;
+  return EpochLocalPlus(*ms);
+}
+
 Routine TimeManager::CycleGetTime() {
   const std::string address = GameSettings::GetString("/timePage/address");
   if (address.empty()) {
@@ -218,11 +226,10 @@ Routine TimeManager::CycleGetTime() {
   for (;;) {
     auto request = Http::Get(address);
     co_await Wait(request);
-    std::optional<int64_t> ms;
-    if (request->ok() && request->body.size() > 2) ms = NumberParse::Int64(std::string_view(request->body).substr(2));
-    if (ms && !MillisecondsInRange(*ms)) ms.reset();
-    if (ms) {
-      NetCurTime = EpochLocalPlus(*ms);
+    std::optional<LocalTime> read;
+    if (request->ok()) read = ReadTimeReply(request->body);
+    if (read) {
+      NetCurTime = *read;
       IsGetTimeSucess = true;
       reportedBadReply = false;
       continue;

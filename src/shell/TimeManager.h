@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/routines/Routine.h"
@@ -47,6 +49,9 @@ class TimeManager {
 
   // Reads the time page (setting "/timePage/address") over and over, until stopped.
   static rw::Routine CycleGetTime();
+  // The time a reply body gives: two leading characters, then decimal milliseconds
+  // since the epoch; none when the body is not such a time stamp.
+  static std::optional<LocalTime> ReadTimeReply(std::string_view body);
 
   static inline TimeManager* instance = nullptr;
   static inline int32_t timeTaskId = 1000;

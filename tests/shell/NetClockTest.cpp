@@ -109,4 +109,25 @@ TEST_F(NetClock, WithoutAnAddressItLogsOnceAndEnds) {
   EXPECT_EQ(log().Count(LogLevel::Error, "/timePage/address"), 1);
 }
 
+// Replies that are not a time stamp give none, also those whose milliseconds would
+// overflow once the zone offset is added.
+TEST(NetClockReply, OnlyStampsOfYearsOneTo9999AfterTwoCharactersAreRead) {
+  using namespace std::chrono;
+  struct Case {
+    const char* body;
+    std::optional<int64_t> ms;  // milliseconds after the epoch's local reading
+  } cases[] = {
+      {"t=1703412345678", 1703412345678}, {"t=-1000", -1000}, {"ab", std::nullopt}, {"", std::nullopt},
+      {"t=12x", std::nullopt}, {"xx9223372036854775807", std::nullopt}, {"xx-9223372036854775808", std::nullopt},
+      {"xx253402300799999", 253402300799999}, {"xx253402300800000", std::nullopt},
+  };
+  const auto epoch = TimeManager::ReadTimeReply("t=0");
+  ASSERT_TRUE(epoch);
+  for (const Case& c : cases) {
+    auto t = TimeManager::ReadTimeReply(c.body);
+    ASSERT_EQ(t.has_value(), c.ms.has_value()) << c.body;
+    if (t) EXPECT_EQ((*t - *epoch).count(), *c.ms) << c.body;
+  }
+}
+
 }  // namespace

@@ -91,6 +91,8 @@ int AppOptions::Parse(int argc, const char* const* argv, AppOptions& out) {
   app.add_option("--data-dir", out.dataDir, "Writable data folder (saves)");
   app.add_option("--assets", out.assetsDir, "Packaged data folder (default: next to the executable)");
   app.footer(kExitCodes);
+  app.add_option("--soak-sample", out.soakSample, "Every N frames, memory and frame cost into the report")
+      ->check(CLI::PositiveNumber);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

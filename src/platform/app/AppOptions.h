@@ -30,6 +30,7 @@ struct AppOptions {
   std::string reportFile;
   std::string dataDir;
   std::string assetsDir;
+  int soakSample = 0;  // every this many frames, memory and frame cost into the report
 
   // The exit code of every usage error (an unknown option, a bad value).
   static constexpr int kUsageError = 64;

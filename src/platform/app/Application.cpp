@@ -9,6 +9,7 @@
 #include "platform/app/AppDisplay.h"
 #include "platform/app/AppPlugin.h"
 #include "platform/app/RunReport.h"
+#include "platform/app/SoakSampler.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -200,6 +201,7 @@ int Application::Loop() {
   using Clock = std::chrono::steady_clock;
   World& world = World::Current();
   auto last = Clock::now();
+  SoakSampler soak(options_.soakSample);
   for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
     if (g_signal) break;
     if (g_quit) {
@@ -215,7 +217,9 @@ int Application::Loop() {
     auto now = Clock::now();
     float dt = options_.fixedDt > 0 ? options_.fixedDt : std::chrono::duration<float>(now - last).count();
     last = now;
+    soak.BeforeFrame();
     world.Frame(dt);
+    soak.AfterFrame(frame);
     for (auto& p : plugins_) p->AfterFrame(frame);
     TakeScreenshots(frame);
     if (display_) display_->Present();

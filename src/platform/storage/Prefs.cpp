@@ -1,13 +1,17 @@
 #include "platform/storage/Prefs.h"
 
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 #include "platform/log/Log.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/PrefsDatabase.h"
+#include "platform/storage/PrefsTrace.h"
+#include "platform/storage/PrefsTrace.h"
 
 namespace fs = std::filesystem;
 
@@ -44,10 +48,26 @@ void Reset() {
 
 std::string Where() { return g_file.empty() ? std::string("memory") : g_file.string(); }
 
+// Writes the pending changes to the write trace (tests that kill the game or fill its
+// disk read it), as `what`: "begin", "done" or "kept".
+void Trace(std::string_view what) {
+  if (!PrefsTrace::enabled()) return;
+  for (const auto& [key, value] : g_pending)
+    PrefsTrace::Write(what, key,
+                      !value ? std::string("-")
+                      : std::holds_alternative<int>(*value) ? std::to_string(std::get<int>(*value))
+                                                            : std::get<std::string>(*value));
+}
+
 // Tries to write the pending changes; they stay pending (and readable) when it fails.
 void Flush() {
-  if (g_readOnly) return;
+  if (g_readOnly) {
+    Trace("kept");
+    return;
+  }
+  Trace("begin");
   const std::string error = Db().Write(g_pendingClearAll, g_pending);
+  Trace(error.empty() ? "done" : "kept");
   if (error.empty()) {
     g_pending.clear();
     g_pendingClearAll = false;
@@ -66,6 +86,16 @@ void Change(std::string_view key, PrefsDatabase::Value value) {
   if (it == g_pending.end()) it = g_pending.emplace(std::string(key), std::nullopt).first;
   it->second = std::move(value);
   Flush();
+}
+
+// Before the store is closed or switched: one more try for changes still unsaved, and a
+// word about what is lost if the file still refuses them.
+void LastTry() {
+  if (!g_db || g_pending.empty() || g_readOnly) return;
+  Flush();
+  if (!g_pending.empty())
+    Log::Error("Prefs: " + std::to_string(g_pending.size()) + " change(s) could not be saved to " + Where() +
+               " and are lost");
 }
 
 // The pending change of `key`, if any; null when the file decides.
@@ -110,7 +140,9 @@ bool MoveAside(const fs::path& file, const fs::path& aside, std::string& error) 
 
 void Prefs::Open(const fs::path& file) {
   std::lock_guard lock(g_mutex);
+  LastTry();
   Reset();
+  PrefsTrace::OpenFromEnvironment();
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
@@ -149,6 +181,7 @@ void Prefs::Open(const fs::path& file) {
 
 void Prefs::Close() {
   std::lock_guard lock(g_mutex);
+  LastTry();
   Reset();
 }
 

@@ -157,11 +157,17 @@ TEST_F(RunwayRunTest, SigtermEndsTheRunAndStillWritesTheReport) {
   // Real time, no frame limit: only the signal ends it.
   fs::path report = dir_ / "r.json";
   fs::path data = dir_ / "data";
+  // Under AddressSanitizer start-up alone can take longer than the usual wait.
+#if defined(__SANITIZE_ADDRESS__)
+  const auto wait = std::chrono::milliseconds(3000);
+#else
+  const auto wait = std::chrono::milliseconds(300);
+#endif
   RunResult r = Run({"--headless", "--report", report.string(), "--data-dir", data.string()}, false,
                     // Once the store is open the handlers are in place (a loaded machine
                     // may take longer than the 300 ms to get there).
                     [&, start = std::chrono::steady_clock::now()] {
-                      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300) &&
+                      return std::chrono::steady_clock::now() - start > wait &&
                              fs::exists(data / "prefs.sqlite");
                     });
   EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
