@@ -110,7 +110,7 @@ TEST(FullDiskTest, PlayGoesOnFromMemoryAndSavesWhenWritesReturn) {
 
   const std::string out = game.output();
   EXPECT_EQ(Occurrences(out, "Prefs: cannot save"), 1u) << out;
-  EXPECT_EQ(Occurrences(out, "can be written again; every kept change is saved"), 1u) << out;
+  EXPECT_EQ(Occurrences(out, "works again; this run's changes are saved"), 1u) << out;
   std::error_code ec;
   fs::remove_all(root, ec);
 }

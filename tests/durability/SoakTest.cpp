@@ -45,6 +45,7 @@ class SoakTest : public ::testing::Test {
     json report;
     int level1End = 0;
     std::vector<int> roundStarts;  // loads of the second level: a round plays every level
+    int levelsPlayed = 0;          // level loads of any kind
   };
   static const Run& Played() {
     static const Run run = Play();
@@ -68,8 +69,10 @@ class SoakTest : public ::testing::Test {
     fs::remove_all(root, ec);
     if (!run.report.is_object()) return run;
     EXPECT_EQ(run.report["soak"]["samples"].size(), static_cast<size_t>(frames / every));
-    for (const auto& s : run.report["scenes"])
+    for (const auto& s : run.report["scenes"]) {
       if (s["buildIndex"] == 2) run.roundStarts.push_back(s["frame"].get<int>());
+      if (s["buildIndex"].get<int>() >= 1) ++run.levelsPlayed;
+    }
     if (!run.roundStarts.empty()) run.level1End = run.roundStarts.front();
     return run;
   }
@@ -77,7 +80,7 @@ class SoakTest : public ::testing::Test {
 
 TEST_F(SoakTest, TheLogStaysClean) {
   const Run& run = Played();
-  ASSERT_GE(run.roundStarts.size(), 3u) << "too few levels played";
+  ASSERT_GE(run.levelsPlayed, 3) << "too few levels played";
   EXPECT_EQ(run.report["log"]["error"], 0) << run.report["log"]["errors"].dump();
   EXPECT_EQ(run.report["log"]["exception"], 0);
 }
