@@ -1,8 +1,9 @@
-// Long play: headless autoplay in fast-forward, RUNWAY_SOAK_FRAMES frames (20,000),
-// with the run report sampling resident memory and frame cost (main-thread CPU time).
-// The log has no errors; after the first level memory grows by under 1 MB; the frame
-// cost of a round of levels does not drift by more than 5 % between the first rounds
-// after level 1 and the last.
+// Long play: headless autoplay in fast-forward, RUNWAY_SOAK_FRAMES frames (100,000: two
+// rounds of the campaign and more), with the run report sampling resident memory and
+// frame cost (main-thread CPU time). The log has no errors; once every level has been
+// played (the second round begins) memory grows by under 1 MB; the frame cost of a round
+// of levels does not drift by more than 5 % between the first rounds after level 1 and
+// the last.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +23,7 @@ namespace {
 
 int Frames() {
   const char* n = std::getenv("RUNWAY_SOAK_FRAMES");
-  return n && std::atoi(n) > 0 ? std::atoi(n) : 20000;
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 100000;
 }
 
 // Mean frame cost of the samples taken in frames (from, to]; whole rounds are compared,
@@ -44,6 +45,7 @@ class SoakTest : public ::testing::Test {
   struct Run {
     json report;
     int level1End = 0;
+    int secondRound = 0;  // the second load of the first level: every level has been seen
     std::vector<int> roundStarts;  // loads of the second level: a round plays every level
     int levelsPlayed = 0;          // level loads of any kind
   };
@@ -69,9 +71,11 @@ class SoakTest : public ::testing::Test {
     fs::remove_all(root, ec);
     if (!run.report.is_object()) return run;
     EXPECT_EQ(run.report["soak"]["samples"].size(), static_cast<size_t>(frames / every));
+    int firstLevelLoads = 0;
     for (const auto& s : run.report["scenes"]) {
       if (s["buildIndex"] == 2) run.roundStarts.push_back(s["frame"].get<int>());
       if (s["buildIndex"].get<int>() >= 1) ++run.levelsPlayed;
+      if (s["buildIndex"] == 1 && ++firstLevelLoads == 2) run.secondRound = s["frame"].get<int>();
     }
     if (!run.roundStarts.empty()) run.level1End = run.roundStarts.front();
     return run;
@@ -101,22 +105,22 @@ TEST_F(SoakTest, DISABLED_FrameCostDoesNotDrift) {
   EXPECT_LT(std::abs(last - first) / first, 0.05) << "frame cost drifted";
 }
 
-// Disabled until the animator event records stop growing with every level played
-// (about 40 kB a level today); scripts/soak runs it.
-TEST_F(SoakTest, DISABLED_MemoryStopsGrowingAfterTheFirstLevel) {
+// Each level's meshes, textures and texts are cached the first time it is played, so the
+// baseline is taken when the campaign comes round to the first level again.
+TEST_F(SoakTest, MemoryStopsGrowingOnceEveryLevelHasBeenPlayed) {
   const Run& run = Played();
-  ASSERT_GT(run.level1End, 0) << "the first level did not end";
+  ASSERT_GT(run.secondRound, 0) << "the campaign did not come round to the first level again";
   const json& samples = run.report["soak"]["samples"];
   long baseKb = 0;
   for (const auto& s : samples)
-    if (s["frame"].get<int>() >= run.level1End) {
+    if (s["frame"].get<int>() >= run.secondRound) {
       baseKb = s["rssKb"].get<long>();
       break;
     }
   const long endKb = samples.back()["rssKb"].get<long>();
-  std::printf("soak: resident memory %ld kB after level 1 (frame %d), %ld kB at the end (frame %d)\n", baseKb,
-              run.level1End, endKb, samples.back()["frame"].get<int>());
-  EXPECT_LT(endKb - baseKb, 1024) << "resident memory grew after the first level";
+  std::printf("soak: resident memory %ld kB when the second round begins (frame %d), %ld kB at the end (frame %d)\n",
+              baseKb, run.secondRound, endKb, samples.back()["frame"].get<int>());
+  EXPECT_LT(endKb - baseKb, 1024) << "resident memory grew once every level had been played";
 }
 
 }  // namespace
