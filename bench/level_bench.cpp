@@ -11,6 +11,7 @@
 #include "SteadyFrames.h"
 #include "crowd/ColliderEntity.h"
 #include "crowd/NpcController.h"
+#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
@@ -92,6 +93,8 @@ class Level {
       clock_.allocsAfterAnimation = bench::AllocationCount();
     });
     world_.AddHook(FramePhase::FrameEnd, [this] { clock_.afterRender = Clock::now(); });
+    // A finger held on the runway, as when a player starts the level and keeps walking.
+    InputSystem::Current().Inject(0, TouchPhase::Began, 225, 300);
     manager_->StartLevel();
     bench::WarmUp(world_, 0.02f, 120);
   }
