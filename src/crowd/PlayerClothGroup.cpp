@@ -5,7 +5,6 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/Tweens.h"
-#include "platform/tween/Tweens.h"
 #include "services/Pools.h"
 
 using namespace rw;

@@ -19,7 +19,6 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/tween/CanvasTweens.h"
 #include "platform/tween/Tweens.h"
-#include "platform/tween/Tweens.h"
 #include "platform/tween/RenderTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "services/AudioManager.h"

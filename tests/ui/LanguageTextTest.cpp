@@ -4,10 +4,6 @@
 
 #include <filesystem>
 #include <set>
-
-#include "platform/storage/Prefs.h"
-
-#include "analytics/GameClock.h"
 #include <string>
 
 #include "UiFixture.h"

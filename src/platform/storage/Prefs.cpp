@@ -1,7 +1,6 @@
 #include "platform/storage/Prefs.h"
 
 #include <ctime>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,7 +9,6 @@
 #include "platform/log/Log.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/PrefsDatabase.h"
-#include "platform/storage/PrefsTrace.h"
 #include "platform/storage/PrefsTrace.h"
 
 namespace fs = std::filesystem;

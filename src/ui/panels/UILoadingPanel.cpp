@@ -6,7 +6,6 @@
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/CanvasTweens.h"
 #include "platform/tween/Tweens.h"
-#include "platform/tween/Tweens.h"
 #include "ui/UIFind.h"
 
 using namespace rw;

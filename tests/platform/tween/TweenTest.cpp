@@ -2,7 +2,6 @@
 
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
-#include "platform/tween/Tweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "support/TestWorld.h"
 
