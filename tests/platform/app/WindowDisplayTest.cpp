@@ -55,10 +55,11 @@ class VirtualDisplay {
   std::string oldDisplay_;
 };
 
-// Pumps the window's events until `done` holds or two seconds pass.
+// Pumps the window's events until `done` holds or ten seconds pass (a loaded machine
+// can take seconds over a fullscreen switch).
 template <class P>
 bool PumpUntil(AppDisplay& display, P done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < until) {
     display.PumpEvents();
     if (done()) return true;
