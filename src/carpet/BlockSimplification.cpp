@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "carpet/PathStore.h"
 #include "carpet/RingGeometry.h"
 
 using ClipperLib::IntPoint;
@@ -39,6 +40,10 @@ void Rdp(const Path& pts, size_t first, size_t last, std::vector<char>& keep) {
   }
 }
 
+// Scratch of the one rebuild running at a time (the settings above are shared the same way).
+std::vector<char> keepScratch;
+std::vector<int> maskScratch;
+
 bool NearBounds(const IntPoint& p) {
   const int64_t e = BlockSimplification::epsilon;
   const IntPoint& lo = BlockSimplification::lower;
@@ -54,17 +59,20 @@ int BlockSimplification::SideMask(const IntPoint& p) {
 }
 
 Path BlockSimplification::Simplify(const Path& polygon, std::vector<Path>& edges) {
-  Path out = SimplifyRing(polygon);
-  AppendExposedChains(out, edges);
+  Path out;
+  SimplifyRing(polygon, out);
+  ClipperLib::Paths spare;
+  AppendExposedChains(out, edges, spare);
   return out;
 }
 
-Path BlockSimplification::SimplifyRing(const Path& polygon) {
+void BlockSimplification::SimplifyRing(const Path& polygon, Path& out) {
   const size_t n = polygon.size();
-  Path out;
+  out.clear();
   if (epsilon > 0 && n > 2) {
     // Points near the bounds are fixed; each run between fixed points is simplified alone.
-    std::vector<char> keep(n, 0);
+    std::vector<char>& keep = keepScratch;
+    keep.assign(n, 0);
     keep[0] = keep[n - 1] = 1;
     for (size_t i = 0; i < n; ++i)
       if (NearBounds(polygon[i])) keep[i] = 1;
@@ -80,13 +88,13 @@ Path BlockSimplification::SimplifyRing(const Path& polygon) {
   } else {
     out = polygon;
   }
-  return out;
 }
 
-void BlockSimplification::AppendExposedChains(const Path& out, std::vector<Path>& edges) {
+void BlockSimplification::AppendExposedChains(const Path& out, ClipperLib::Paths& edges, ClipperLib::Paths& spare) {
   const size_t m = out.size();
   if (m < 2) return;
-  std::vector<int> masks(m);
+  std::vector<int>& masks = maskScratch;
+  masks.resize(m);
   for (size_t i = 0; i < m; ++i) masks[i] = SideMask(out[i]);
   auto onBorder = [&](size_t i) { return (masks[i] & masks[(i + 1) % m]) != 0; };
   size_t start = m;
@@ -97,19 +105,24 @@ void BlockSimplification::AppendExposedChains(const Path& out, std::vector<Path>
     }
   if (start == m) {
     // Nothing lies along the bounds: the whole ring is exposed.
-    Path ring = out;
+    Path& ring = PathStore::Add(edges, spare);
+    ring.assign(out.begin(), out.end());
     ring.push_back(out[0]);
-    edges.push_back(std::move(ring));
     return;
   }
-  // Walk the ring from the end of a border segment until it comes back to it.
-  Path chain;
+  // Walk the ring from the end of a border segment until it comes back to it, building
+  // each chain in place and dropping it again when it is a single point.
+  Path* chain = &PathStore::Add(edges, spare);
   for (size_t step = 1; step <= m; ++step) {
     size_t i = (start + step) % m;
-    chain.push_back(out[i]);
-    if (onBorder(i)) {
-      if (chain.size() >= 2) edges.push_back(chain);
-      chain.clear();
-    }
+    chain->push_back(out[i]);
+    if (!onBorder(i)) continue;
+    if (chain->size() < 2)
+      chain->clear();
+    else if (step < m)
+      chain = &PathStore::Add(edges, spare);
   }
+  // The walk ends on the border segment it started from, so the last chain is either
+  // finished or empty.
+  if (chain->empty()) PathStore::Truncate(edges, edges.size() - 1, spare);
 }

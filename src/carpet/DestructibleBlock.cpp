@@ -5,6 +5,7 @@
 
 #include "carpet/BlockSimplification.h"
 #include "carpet/IClip.h"
+#include "carpet/PathStore.h"
 #include "carpet/PolygonHoles.h"
 #include "carpet/RingGeometry.h"
 #include "platform/core/GameObject.h"
@@ -45,14 +46,17 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const Paths& shape, float
   // Each outline is simplified alone. Where a simplified outline would cross another
   // one, both are kept as Clipper gave them (which never cross), so the face covers
   // exactly what the outlines and colliders claim.
-  std::vector<const Path*> originals;
-  polygons.clear();
+  std::vector<const Path*>& originals = originals_;
+  originals.clear();
+  size_t kept = 0;
   for (const Path& p : shape) {
-    Path s = BlockSimplification::SimplifyRing(p);
-    if (s.size() < 2) continue;
-    polygons.push_back(std::move(s));
+    if (kept == polygons.size()) PathStore::Add(polygons, spare_);
+    BlockSimplification::SimplifyRing(p, polygons[kept]);
+    if (polygons[kept].size() < 2) continue;
     originals.push_back(&p);
+    ++kept;
   }
+  PathStore::Truncate(polygons, kept, spare_);
   for (bool reverted = true; reverted;) {
     reverted = false;
     for (size_t i = 0; i < polygons.size(); ++i)
@@ -65,8 +69,9 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const Paths& shape, float
         }
       }
   }
-  std::vector<Path> edges;
-  for (const Path& p : polygons) BlockSimplification::AppendExposedChains(p, edges);
+  Paths& edges = edges_;
+  PathStore::Truncate(edges, 0, spare_);
+  for (const Path& p : polygons) BlockSimplification::AppendExposedChains(p, edges, spare_);
 
   vertices_.clear();
   uvs_.clear();
@@ -87,7 +92,7 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const Paths& shape, float
   if (mesh) {
     mesh->Clear();
     mesh->AssignVertices(vertices_);
-    mesh->SetUVs(uvs_);
+    mesh->AssignUVs(uvs_);
     mesh->AssignTriangles(triangles_);
     mesh->RecalculateNormals();
   }
@@ -96,7 +101,8 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const Paths& shape, float
   for (const Path& chain : edges) {
     EdgeCollider2D* c = used < colliders.size() ? colliders[used].get() : nullptr;
     if (!c) {
-      c = gameObject()->AddComponent<EdgeCollider2D>();
+      c = TakeParkedCollider();
+      if (!c) c = gameObject()->AddComponent<EdgeCollider2D>();
       if (used < colliders.size())
         colliders[used] = c;
       else
@@ -106,16 +112,35 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const Paths& shape, float
     for (const IntPoint& p : chain) c->points.push_back(ToWorld(p));
     ++used;
   }
+  // Surplus colliders are parked, switched off and without points, instead of destroyed:
+  // the next cut that exposes edges again takes them back without allocating.
   for (size_t i = used; i < colliders.size(); ++i)
-    if (EdgeCollider2D* c = colliders[i].get()) Destroy(c);
+    if (EdgeCollider2D* c = colliders[i].get()) {
+      c->points.clear();
+      c->SetEnabled(false);
+      parkedColliders_.push_back(c);
+    }
   colliders.resize(used);
 }
 
-void DestructibleBlock::BuildFace(const std::vector<Path>& rings, float width, float height) {
+EdgeCollider2D* DestructibleBlock::TakeParkedCollider() {
+  while (!parkedColliders_.empty()) {
+    EdgeCollider2D* c = parkedColliders_.back().get();
+    parkedColliders_.pop_back();
+    if (c) {
+      c->SetEnabled(true);
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+void DestructibleBlock::BuildFace(const Paths& rings, float width, float height) {
   // Each outer ring with the holes inside it, reversed to run clockwise, cut into ears in
   // the exact integer coordinates: thin slivers left by small cutters defeat
   // single-precision tests and would leave holes in the face.
-  for (Path& ring : PolygonHoles::MergeHoles(rings)) {
+  PolygonHoles::MergeHoles(rings, faceRings_, spare_);
+  for (Path& ring : faceRings_) {
     if (ring.size() < 3) continue;
     std::reverse(ring.begin(), ring.end());
     const int base = static_cast<int>(vertices_.size());
@@ -124,7 +149,8 @@ void DestructibleBlock::BuildFace(const std::vector<Path>& rings, float width, f
       vertices_.emplace_back(w.x, w.y, 0);
       uvs_.emplace_back(w.x / width, w.y / height);
     }
-    std::vector<int> triangles;
+    std::vector<int>& triangles = ringTriangles_;
+    triangles.clear();
     if (!RingGeometry::Triangulate(ring, triangles))
       Log::Error("DestructibleBlock '" + transform()->Path() + "': an outline of " + std::to_string(ring.size()) +
                  " points crosses itself; " + std::to_string(triangles.size() / 3) + " triangles of its face kept");

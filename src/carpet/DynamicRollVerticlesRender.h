@@ -30,7 +30,11 @@ class DynamicRollVerticlesRender : public rw::Behaviour {
 
   void Awake() override;
   // `points` run from the tip to the base, in this object's local space. The arrays are
-  // reused between calls, so a steady roll allocates nothing.
+  // reused between calls, so a steady roll allocates nothing, and a mesh that comes out
+  // the same as before is left as it is (not uploaded again).
   void UpdateMesh(const std::vector<rw::Vector3>& points);
   void SetMat(std::shared_ptr<rw::Material> mat);
+
+ private:
+  static void Fill(rw::Mesh& m, const std::vector<rw::Vector3>& vertices, const std::vector<int>& triangles);
 };

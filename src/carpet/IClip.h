@@ -26,7 +26,8 @@ class IClip {
 
   virtual ~IClip() = default;
   virtual ClipBounds GetBounds() = 0;
-  virtual ClipperLib::Path GetVertices() = 0;
+  // The outline, valid until the shape is rebuilt.
+  virtual const ClipperLib::Path& GetVertices() = 0;
   // Whether the block of side `size` centred at `p` may touch the shape.
   virtual bool CheckBlockOverlapping(rw::Vector2 p, float size) = 0;
 };

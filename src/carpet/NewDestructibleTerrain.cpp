@@ -5,6 +5,7 @@
 #include <string>
 
 #include "carpet/BlockSimplification.h"
+#include "carpet/PathStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -105,7 +106,7 @@ void NewDestructibleTerrain::ExecuteClip(IClip* clip, const std::function<void()
   }
   if (blocks.empty()) return;
   UpdateEpsilon();
-  const Path vertices = clip->GetVertices();
+  const Path& vertices = clip->GetVertices();
   if (vertices.size() < 3) {
     Log::Error("NewDestructibleTerrain '" + transform()->Path() + "': the clip outline has " +
                std::to_string(vertices.size()) + " points; nothing is cut");
@@ -147,7 +148,11 @@ void NewDestructibleTerrain::ExecuteClip(IClip* clip, const std::function<void()
       clipper_.AddPath(vertices, ClipperLib::ptClip, true);
       // The tree keeps holes apart from outer rings, so a cut inside a block stays open.
       clipper_.Execute(ClipperLib::ctDifference, tree_, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-      ClipperLib::PolyTreeToPaths(tree_, result_);
+      // The tree's rings in Clipper's own PolyTreeToPaths order (depth first), copied into
+      // paths that keep their storage from cut to cut.
+      PathStore::Truncate(result_, 0, spare_);
+      for (const ClipperLib::PolyNode* n = tree_.GetFirst(); n; n = n->GetNext())
+        if (!n->Contour.empty()) PathStore::Add(result_, spare_) = n->Contour;
       UpdateBlockBounds(x, y);
       block->UpdateGeometryWithMoreVertices(result_, width, height, depth);
       if (clipperAction) clipperAction();

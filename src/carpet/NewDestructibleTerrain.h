@@ -41,4 +41,5 @@ class NewDestructibleTerrain : public rw::Behaviour {
   ClipperLib::Clipper clipper_;
   ClipperLib::PolyTree tree_;
   ClipperLib::Paths result_;
+  ClipperLib::Paths spare_;  // storage of result paths from earlier cuts
 };

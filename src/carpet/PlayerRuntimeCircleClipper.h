@@ -32,7 +32,7 @@ class PlayerRuntimeCircleClipper : public rw::Behaviour, public IClip {
   void OnTriggerExit(rw::Collider* other) override;
 
   ClipBounds GetBounds() override;
-  ClipperLib::Path GetVertices() override { return vertices; }
+  const ClipperLib::Path& GetVertices() override { return vertices; }
   bool CheckBlockOverlapping(rw::Vector2 p, float size) override;
 
   // The outline is built in double precision; a non-finite point or radius is logged

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "carpet/PathStore.h"
+
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 
@@ -60,18 +62,24 @@ int BridgeVertex(const Path& ring, const IntPoint& m) {
   return chosen;
 }
 
+// Scratch kept between merges, so a block rebuild allocates nothing once warm.
+std::vector<double> outerAreas;
+std::vector<std::vector<const Path*>> holesOf;
+Path merged;
+
 }  // namespace
 
-std::vector<Path> PolygonHoles::MergeHoles(const std::vector<Path>& rings) {
-  std::vector<Path> outers;
-  std::vector<double> outerAreas;
-  std::vector<std::vector<const Path*>> holesOf;
+void PolygonHoles::MergeHoles(const ClipperLib::Paths& rings, ClipperLib::Paths& outers, ClipperLib::Paths& spare) {
+  PathStore::Truncate(outers, 0, spare);
+  outerAreas.clear();
+  size_t owners = 0;
   for (const Path& r : rings) {
     double a = ClipperLib::Area(r);
     if (a > 0) {
-      outers.push_back(r);
+      PathStore::Add(outers, spare) = r;
       outerAreas.push_back(a);
-      holesOf.emplace_back();
+      if (owners == holesOf.size()) holesOf.emplace_back();
+      holesOf[owners++].clear();
     }
   }
   for (const Path& h : rings) {
@@ -105,14 +113,13 @@ std::vector<Path> PolygonHoles::MergeHoles(const std::vector<Path>& rings) {
       const size_t mi = static_cast<size_t>(maxX(h));
       const int pi = BridgeVertex(ring, (*h)[mi]);
       if (pi < 0) continue;
-      Path merged;
+      merged.clear();
       merged.reserve(ring.size() + h->size() + 2);
       merged.insert(merged.end(), ring.begin(), ring.begin() + pi + 1);
       for (size_t k = 0; k <= h->size(); ++k) merged.push_back((*h)[(mi + k) % h->size()]);
       merged.push_back(ring[pi]);
       merged.insert(merged.end(), ring.begin() + pi + 1, ring.end());
-      ring = std::move(merged);
+      ring.swap(merged);
     }
   }
-  return outers;
 }

@@ -8,5 +8,6 @@
 // polygon triangulator fills the face and leaves the holes open.
 class PolygonHoles {
  public:
-  static std::vector<ClipperLib::Path> MergeHoles(const std::vector<ClipperLib::Path>& rings);
+  // The merged outer rings replace `outers`, reusing paths parked in `spare` (see PathStore).
+  static void MergeHoles(const ClipperLib::Paths& rings, ClipperLib::Paths& outers, ClipperLib::Paths& spare);
 };

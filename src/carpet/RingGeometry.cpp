@@ -38,6 +38,9 @@ bool InTriangle(const IntPoint& a, const IntPoint& b, const IntPoint& c, const I
   return !(neg && pos);
 }
 
+// The ear clipper's vertex links, kept between calls so a rebuild allocates nothing.
+std::vector<int> prevScratch, nextScratch;
+
 }  // namespace
 
 bool RingGeometry::CrossesItself(const Path& ring) {
@@ -59,7 +62,10 @@ bool RingGeometry::Cross(const Path& a, const Path& b) {
 
 bool RingGeometry::Triangulate(const Path& ring, std::vector<int>& triangles) {
   const int n = static_cast<int>(ring.size());
-  std::vector<int> prev(n), next(n);
+  std::vector<int>& prev = prevScratch;
+  std::vector<int>& next = nextScratch;
+  prev.resize(n);
+  next.resize(n);
   for (int i = 0; i < n; ++i) {
     prev[i] = (i + n - 1) % n;
     next[i] = (i + 1) % n;

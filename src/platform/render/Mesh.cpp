@@ -114,7 +114,9 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
-  std::vector<Vector3> n(vertices_.size());
+  // Summed in place, so a mesh rebuilt every frame keeps its normals' storage.
+  std::vector<Vector3>& n = normals_;
+  n.assign(vertices_.size(), Vector3::zero());
   for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
     int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
     // Clockwise front faces: (b - a) x (c - a) points out of the front.
@@ -124,7 +126,6 @@ void Mesh::RecalculateNormals() {
     n[c] += f;
   }
   for (auto& v : n) v = v.normalized();
-  normals_ = std::move(n);
   Touch();
 }
 
@@ -133,10 +134,14 @@ void Mesh::RecalculateBounds() {
     bounds_ = {};
     return;
   }
+  // Vector3::Min and Max call the maths library per component; these give the same
+  // results (a NaN loses, as with std::fmin and std::fmax) inline.
+  auto lower = [](float a, float b) { return (a < b || b != b) ? a : b; };
+  auto upper = [](float a, float b) { return (a > b || b != b) ? a : b; };
   Vector3 mn = vertices_[0], mx = vertices_[0];
   for (auto& v : vertices_) {
-    mn = Vector3::Min(mn, v);
-    mx = Vector3::Max(mx, v);
+    mn = {lower(mn.x, v.x), lower(mn.y, v.y), lower(mn.z, v.z)};
+    mx = {upper(mx.x, v.x), upper(mx.y, v.y), upper(mx.z, v.z)};
   }
   bounds_.SetMinMax(mn, mx);
 }
