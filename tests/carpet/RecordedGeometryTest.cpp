@@ -86,7 +86,9 @@ TEST_F(RecordedGeometry, CutSequenceBuildsTheRecordedSlab) {
     Vector2 at(0.5f, 0.5f);
     for (int i = 0; i < 60; ++i) {
       clipper->radius = 0.12f + 0.3f * unit();
-      Vector2 next(at.x + (unit() - 0.45f) * 1.4f, at.y + (unit() - 0.45f) * 1.1f);
+      const float dx = (unit() - 0.45f) * 1.4f;  // drawn one at a time: argument order is unspecified
+      const float dy = (unit() - 0.45f) * 1.1f;
+      Vector2 next(at.x + dx, at.y + dy);
       next.x = std::clamp(next.x, -0.5f, 8.5f);
       next.y = std::clamp(next.y, -0.5f, 6.5f);
       if (i % 7 == 3) {
@@ -112,8 +114,8 @@ TEST_F(RecordedGeometry, CutSequenceBuildsTheRecordedSlab) {
   // The trail split blocks and left holes inside some, so every path of the rebuild ran.
   EXPECT_GT(splits, 0);
   EXPECT_GT(holes, 0);
-  EXPECT_EQ(outlines.h, 14162931975665606702ull) << "outlines";
-  EXPECT_EQ(built.h, 12830758342068687118ull) << "meshes and colliders";
+  EXPECT_EQ(outlines.h, 9517866088632870393ull) << "outlines";
+  EXPECT_EQ(built.h, 12063357893994834260ull) << "meshes and colliders";
 }
 
 TEST_F(RecordedGeometry, RollMeshesThroughWindingCuttingAndUnrolling) {
