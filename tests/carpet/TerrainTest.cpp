@@ -9,6 +9,7 @@
 #include "carpet/NewDestructibleTerrain.h"
 #include "carpet/PlayerRuntimeCircleClipper.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
 
@@ -281,6 +282,37 @@ TEST_F(Terrain, CutAcrossABlockSplitsItInTwo) {
     EXPECT_NEAR(std::fabs(col->points[0].x - col->points[1].x), 1, 1e-5);
     float y = col->points[0].y;
     EXPECT_TRUE(std::fabs(y - 5.3f) < 1e-4 || std::fabs(y - 5.7f) < 1e-4) << y;
+  }
+}
+
+// A block whose exposed edges go away keeps the colliders switched off and empty, and the
+// next cut that exposes edges takes them back instead of adding components.
+TEST_F(Terrain, CollidersNoLongerNeededAreParkedAndReused) {
+  NewDestructibleTerrain* t = MakeSlab();
+  PlayerRuntimeCircleClipper* c = MakeClipper(0.4f);
+  DestructibleBlock* blk = Block(t, 5, 5);
+  const Paths square{{IntPoint(5 * S, 6 * S), IntPoint(5 * S, 5 * S), IntPoint(6 * S, 5 * S), IntPoint(6 * S, 6 * S)}};
+  auto edgeColliders = [&] { return blk->gameObject()->GetComponents<EdgeCollider2D>(); };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Capsule(c, {4.5f, 5.5f}, {6.5f, 5.5f});
+    Cut(t, c);
+    ASSERT_EQ(blk->colliders.size(), 2u);
+    for (auto& col : blk->colliders) {
+      EXPECT_TRUE(col->enabled());
+      EXPECT_EQ(col->points.size(), 2u);
+    }
+    EXPECT_EQ(edgeColliders().size(), 2u);
+
+    t->UpdateBlockBounds(5, 5);
+    blk->UpdateGeometryWithMoreVertices(square, t->width, t->height, t->depth);
+    Step();
+    EXPECT_TRUE(blk->colliders.empty());
+    ASSERT_EQ(edgeColliders().size(), 2u);
+    for (EdgeCollider2D* col : edgeColliders()) {
+      EXPECT_FALSE(col->enabled());
+      EXPECT_TRUE(col->points.empty());
+    }
   }
 }
 
