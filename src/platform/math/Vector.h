@@ -11,6 +11,10 @@
 
 namespace rw {
 
+// std::fmin and std::fmax without the library call: a NaN argument loses.
+inline float FMin(float a, float b) { return (a < b || b != b) ? a : b; }
+inline float FMax(float a, float b) { return (a > b || b != b) ? a : b; }
+
 struct Vector2 {
   float x = 0, y = 0;
   constexpr Vector2() = default;
@@ -95,12 +99,10 @@ struct Vector3 {
   static Vector3 Project(Vector3 v, Vector3 onNormal);
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
   static Vector3 ClampMagnitude(Vector3 v, float maxLength);
-  static Vector3 Min(Vector3 a, Vector3 b) {
-    return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
-  }
-  static Vector3 Max(Vector3 a, Vector3 b) {
-    return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
-  }
+  // Inline, not std::fmin: the library calls were most of a bounds pass over a mesh
+  // rebuilt every frame.
+  static Vector3 Min(Vector3 a, Vector3 b) { return {FMin(a.x, b.x), FMin(a.y, b.y), FMin(a.z, b.z)}; }
+  static Vector3 Max(Vector3 a, Vector3 b) { return {FMax(a.x, b.x), FMax(a.y, b.y), FMax(a.z, b.z)}; }
   /// Critically damped spring; `velocity` is kept by the caller between calls, times are
   /// seconds, the change is clamped to maxSpeed * smoothTime, and it never overshoots.
   static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,

@@ -134,14 +134,10 @@ void Mesh::RecalculateBounds() {
     bounds_ = {};
     return;
   }
-  // Vector3::Min and Max call the maths library per component; these give the same
-  // results (a NaN loses, as with std::fmin and std::fmax) inline.
-  auto lower = [](float a, float b) { return (a < b || b != b) ? a : b; };
-  auto upper = [](float a, float b) { return (a > b || b != b) ? a : b; };
   Vector3 mn = vertices_[0], mx = vertices_[0];
   for (auto& v : vertices_) {
-    mn = {lower(mn.x, v.x), lower(mn.y, v.y), lower(mn.z, v.z)};
-    mx = {upper(mx.x, v.x), upper(mx.y, v.y), upper(mx.z, v.z)};
+    mn = Vector3::Min(mn, v);
+    mx = Vector3::Max(mx, v);
   }
   bounds_.SetMinMax(mn, mx);
 }
