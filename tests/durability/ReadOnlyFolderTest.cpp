@@ -10,9 +10,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <chrono>
-#include <thread>
-
 #include "GameLocalData.pb.h"
 #include "data/ConfigClass.h"
 #include "data/GameData.h"
@@ -28,23 +25,6 @@ using namespace durability;
 using com::nimbal::game::data::SkinInfo;
 
 namespace {
-
-template <class P>
-bool WaitFor(GameProcess& game, P pred, std::chrono::seconds limit = std::chrono::seconds(60)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    if (!game.running()) return pred();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
-
-size_t Occurrences(const std::string& text, const std::string& fragment) {
-  size_t n = 0;
-  for (size_t p = text.find(fragment); p != std::string::npos; p = text.find(fragment, p + 1)) ++n;
-  return n;
-}
 
 // What a start after a power cut would find: the store and its write-ahead log as they
 // stand in the backing folder, copied aside (the shared-memory index is rebuilt from the
@@ -90,7 +70,8 @@ TEST(ReadOnlyFolderTest, PlayGoesOnFromMemoryAndSavesWhenTheFolderIsWritableAgai
     for (const auto& [key, value] : before.done) EXPECT_EQ(saved.Get(key), value) << key;
 
     // Two more levels are paid while the folder refuses every change.
-    ASSERT_TRUE(WaitFor(game, [&] { return Trace::Count(trace, "kept", "coinCount") >= 3; })) << game.output();
+    ASSERT_TRUE(WaitFor(game, [&] { return Trace::Values(trace, "kept", "coinCount").size() >= 3; }))
+        << game.output();
     ASSERT_TRUE(game.running()) << game.output();
     const Trace during = Trace::Read(trace);
     const StoreFile meanwhile = OnDisk(backing, root / "copy");
@@ -98,8 +79,13 @@ TEST(ReadOnlyFolderTest, PlayGoesOnFromMemoryAndSavesWhenTheFolderIsWritableAgai
     EXPECT_EQ(meanwhile.values, saved.values) << "what was on disk changed while the folder was read-only";
     EXPECT_EQ(fs::file_size(backing / "analytics.jsonl"), analytics);
     EXPECT_GT(disk.refused(), 0);
-    // Play went on from memory: the balance grew past the saved one, level after level.
-    EXPECT_GT(std::stoll(during.kept.at("coinCount")), Coins(saved.values));
+    // Play went on from memory: each payment on top of the last, the first on top of the
+    // saved balance.
+    long long balance = Coins(saved.values);
+    for (const std::string& kept : Trace::Values(trace, "kept", "coinCount")) {
+      EXPECT_GT(std::stoll(kept), balance);
+      balance = std::stoll(kept);
+    }
     EXPECT_GT(std::stoi(during.kept.at("level")), std::stoi(saved.Get("level").value_or("1")));
 
     disk.SetReadOnly(false);
@@ -118,6 +104,7 @@ TEST(ReadOnlyFolderTest, PlayGoesOnFromMemoryAndSavesWhenTheFolderIsWritableAgai
     // The disk caught up with everything the game held, and went back on nothing.
     for (const auto& [key, value] : after.done) EXPECT_EQ(end.Get(key), value) << key;
     EXPECT_GE(Coins(end.values), std::stoll(during.kept.at("coinCount")));
+    EXPECT_GE(std::stoi(end.Get("level").value_or("1")), std::stoi(during.kept.at("level")));
     for (const auto& [key, value] : during.kept) EXPECT_TRUE(end.Get(key).has_value()) << key;
     EXPECT_GT(fs::file_size(backing / "analytics.jsonl"), analytics) << "the analytics record stopped for good";
   }
@@ -135,7 +122,7 @@ TEST(ReadOnlyFolderTest, PlayGoesOnFromMemoryAndSavesWhenTheFolderIsWritableAgai
 // The same inside one process, for the stores a run writes rarely: the settings
 // switches (the key-value store) and the skins file (replaced whole through a temporary
 // and a rename). Then a start on a folder that is read-only from the beginning.
-TEST(ReadOnlyFolderTest, SettingsAndTheSkinsFileKeepWhatIsOnDiskAndSaveOnceWritable) {
+TEST(ReadOnlyStoresTest, SettingsAndTheSkinsFileKeepWhatIsOnDiskAndSaveOnceWritable) {
   const fs::path root = rw::test::MakeTempDir("runway-readonly");
   const fs::path backing = root / "disk", mount = root / "data";
   std::error_code ec;
@@ -145,6 +132,14 @@ TEST(ReadOnlyFolderTest, SettingsAndTheSkinsFileKeepWhatIsOnDiskAndSaveOnceWrita
       fs::remove_all(root, ec);
       GTEST_SKIP() << "no FUSE file system to turn read-only: " << disk.error();
     }
+    // Whatever happens below, the store lets go of the mount before it is unmounted.
+    struct Restore {
+      ~Restore() {
+        rw::Prefs::Close();
+        rw::DataPaths::SetWritableDir({});
+        rw::Log::SetConsoleEnabled(true);
+      }
+    } restore;
     rw::Log::SetConsoleEnabled(false);
     rw::LogCapture log;
     rw::DataPaths::SetWritableDir(mount);
@@ -202,8 +197,6 @@ TEST(ReadOnlyFolderTest, SettingsAndTheSkinsFileKeepWhatIsOnDiskAndSaveOnceWrita
     EXPECT_EQ(SkinSaveFile::Load().skinlist_size(), 2);
     rw::Prefs::Close();
     EXPECT_EQ(log.Count(rw::LogLevel::Error), 1);
-    rw::DataPaths::SetWritableDir({});
-    rw::Log::SetConsoleEnabled(true);
   }
   EXPECT_EQ(StoreFile::Read(backing / "prefs.sqlite").Get("newsound"), "1");
   fs::remove_all(root, ec);
