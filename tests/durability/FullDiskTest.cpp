@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -53,23 +53,6 @@ class TraceRelay {
   std::thread thread_;
 };
 
-template <class P>
-bool WaitFor(GameProcess& game, P pred, std::chrono::seconds limit = std::chrono::seconds(30)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    if (!game.running()) return pred();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
-
-size_t Occurrences(const std::string& text, const std::string& fragment) {
-  size_t n = 0;
-  for (size_t p = text.find(fragment); p != std::string::npos; p = text.find(fragment, p + 1)) ++n;
-  return n;
-}
-
 TEST(FullDiskTest, PlayGoesOnFromMemoryAndSavesWhenWritesReturn) {
   const fs::path root = rw::test::MakeTempDir("runway-full");
   const fs::path data = root / "data", trace = root / "trace.txt", store = data / "prefs.sqlite";
@@ -84,7 +67,8 @@ TEST(FullDiskTest, PlayGoesOnFromMemoryAndSavesWhenWritesReturn) {
   ASSERT_EQ(saved.integrity, "ok");
 
   // Two more levels are paid while nothing can be written.
-  ASSERT_TRUE(WaitFor(game, [&] { return Trace::Count(trace, "kept", "coinCount") >= 2; })) << game.output();
+  ASSERT_TRUE(WaitFor(game, [&] { return Trace::Values(trace, "kept", "coinCount").size() >= 2; }))
+      << game.output();
   ASSERT_TRUE(game.running()) << game.output();
   const Trace during = Trace::Read(trace);
   const StoreFile meanwhile = StoreFile::Read(store);

@@ -90,6 +90,22 @@ std::string GameProcess::output() {
   return output_;
 }
 
+bool WaitFor(GameProcess& game, const std::function<bool()>& pred, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    if (!game.running()) return pred();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return pred();
+}
+
+size_t Occurrences(const std::string& text, const std::string& fragment) {
+  size_t n = 0;
+  for (size_t p = text.find(fragment); p != std::string::npos; p = text.find(fragment, p + 1)) ++n;
+  return n;
+}
+
 namespace {
 // Whole lines only: a line the process was killed in the middle of is not a record.
 std::vector<std::string> Lines(const fs::path& file) {
@@ -144,6 +160,15 @@ size_t Trace::Count(const fs::path& file, const std::string& what, const std::st
     if (r.what == what && r.key == key) ++n;
   }
   return n;
+}
+
+std::vector<std::string> Trace::Values(const fs::path& file, const std::string& what, const std::string& key) {
+  std::vector<std::string> values;
+  for (const auto& line : Lines(file)) {
+    Record r = Split(line);
+    if (r.what == what && r.key == key && (values.empty() || values.back() != r.value)) values.push_back(r.value);
+  }
+  return values;
 }
 
 StoreFile StoreFile::Read(const fs::path& file) {

@@ -5,7 +5,9 @@
 // Depends on the built executable and SQLite; knows nothing of the game's classes.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,6 +53,10 @@ struct Trace {
   static Trace Read(const std::filesystem::path& file);
   // Lines of that kind for that key.
   static size_t Count(const std::filesystem::path& file, const std::string& what, const std::string& key);
+  // Their values, in order, each once where it repeats: a failed write reports every
+  // change still kept, so a kept value comes again with each later change.
+  static std::vector<std::string> Values(const std::filesystem::path& file, const std::string& what,
+                                         const std::string& key);
 };
 
 // The store file as the next start would find it.
@@ -62,5 +68,11 @@ struct StoreFile {
 };
 
 std::filesystem::path GameExecutable();
+
+// Polls `pred` until it holds, the game has ended or `limit` has passed; whether it held.
+bool WaitFor(GameProcess& game, const std::function<bool()>& pred,
+             std::chrono::seconds limit = std::chrono::seconds(60));
+// How often `fragment` appears in `text` (lines of the game's output, say).
+size_t Occurrences(const std::string& text, const std::string& fragment);
 
 }  // namespace durability

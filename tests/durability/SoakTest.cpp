@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -26,17 +27,17 @@ int Frames() {
   return n && std::atoi(n) > 0 ? std::atoi(n) : 100000;
 }
 
-// Mean frame cost of the samples taken in frames (from, to]; whole rounds are compared,
-// so each side holds the same levels.
-double MeanCost(const json& samples, int from, int to) {
-  double sum = 0;
-  int n = 0;
+// Frame cost of the samples taken in frames (from, to]: their median, which a burst of
+// other work on the machine moves less than a mean. Whole rounds are compared, so each
+// side holds the same levels.
+double MedianCost(const json& samples, int from, int to) {
+  std::vector<double> costs;
   for (const auto& s : samples)
-    if (int f = s["frame"].get<int>(); f > from && f <= to) {
-      sum += s["frameUs"].get<double>();
-      ++n;
-    }
-  return n ? sum / n : 0;
+    if (int f = s["frame"].get<int>(); f > from && f <= to) costs.push_back(s["frameUs"].get<double>());
+  if (costs.empty()) return 0;
+  auto mid = costs.begin() + static_cast<std::ptrdiff_t>(costs.size() / 2);
+  std::nth_element(costs.begin(), mid, costs.end());
+  return *mid;
 }
 
 // One run per test process, shared by the checks.
@@ -89,8 +90,9 @@ TEST_F(SoakTest, TheLogStaysClean) {
   EXPECT_EQ(run.report["log"]["exception"], 0);
 }
 
-// A timing check, so not part of the suite (other processes on the machine move it by a
-// few per cent); scripts/soak runs it.
+// A timing check, so not part of the suite: although the samples are main-thread CPU time
+// and the figure a median, other builds running beside it move the figure of one round
+// against another of the same run by up to 7 %; scripts/soak runs it.
 TEST_F(SoakTest, DISABLED_FrameCostDoesNotDrift) {
   const Run& run = Played();
   ASSERT_GE(run.roundStarts.size(), 3u) << "too few levels played to compare rounds";
@@ -98,8 +100,8 @@ TEST_F(SoakTest, DISABLED_FrameCostDoesNotDrift) {
   // The first and the last rounds, two of each when there are four (fewer stray samples).
   const auto& r = run.roundStarts;
   const size_t k = r.size() >= 5 ? 2 : 1;
-  const double first = MeanCost(samples, r[0], r[k]);
-  const double last = MeanCost(samples, r[r.size() - 1 - k], r.back());
+  const double first = MedianCost(samples, r[0], r[k]);
+  const double last = MedianCost(samples, r[r.size() - 1 - k], r.back());
   std::printf("soak: frame cost %.1f us in the first %zu round(s) after level 1, %.1f us in the last\n", first, k,
               last);
   EXPECT_LT(std::abs(last - first) / first, 0.05) << "frame cost drifted";

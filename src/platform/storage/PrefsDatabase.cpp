@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace rw {
 
 namespace {
@@ -138,7 +141,15 @@ PrefsDatabase::~PrefsDatabase() {
   sqlite3_close_v2(db_);
 }
 
-std::string PrefsDatabase::Error() const { return sqlite3_errmsg(db_); }
+std::string PrefsDatabase::Error(int sysErrno) const {
+  std::string text = sqlite3_errmsg(db_);
+  // "disk I/O error" alone does not tell a full disk from a read-only one.
+  const int code = sqlite3_errcode(db_) & 0xff;
+  if (!sysErrno) sysErrno = sqlite3_system_errno(db_);
+  if (sysErrno && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN))
+    text += std::string(": ") + std::strerror(sysErrno);
+  return text;
+}
 
 bool PrefsDatabase::Run(sqlite3_stmt* s) {
   StatementUse use{s};
@@ -148,7 +159,7 @@ bool PrefsDatabase::Run(sqlite3_stmt* s) {
 bool PrefsDatabase::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 std::string PrefsDatabase::Write(bool clearAll, const Changes& changes) {
-  if (!Exec("BEGIN IMMEDIATE")) return Error();
+  if (!Exec("BEGIN IMMEDIATE")) return Error(errno);
   bool ok = !clearAll || Run(deleteAll_);
   for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
     const auto& [key, value] = *it;
@@ -159,7 +170,8 @@ std::string PrefsDatabase::Write(bool clearAll, const Changes& changes) {
     ok = Run(s);
   }
   if (ok && Exec("COMMIT")) return {};
-  std::string error = Error();
+  // What the system said to the failed call, before the calls below change it.
+  std::string error = Error(errno);
   // A failed COMMIT may already have ended the transaction; ROLLBACK then fails harmlessly.
   Exec("ROLLBACK");
   return error;

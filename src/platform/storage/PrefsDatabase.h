@@ -48,7 +48,9 @@ class PrefsDatabase {
 
  private:
   PrefsDatabase() = default;
-  std::string Error() const;
+  // The SQLite error text, with the system's reason after a failed disk operation
+  // (`sysErrno`, else what SQLite kept of it).
+  std::string Error(int sysErrno = 0) const;
   sqlite3_stmt* Find(std::string_view key);
   // One statement; false when it failed.
   bool Run(sqlite3_stmt* s);
