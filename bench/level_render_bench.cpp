@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,7 +22,6 @@
 #include "platform/app/AppPlugin.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
-#include "platform/canvas/EventSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -235,15 +233,9 @@ class StartTapper : public AppPlugin {
     InputSystem::Current().Inject(0, down_ ? TouchPhase::Began : TouchPhase::Ended, Screen::width() * 0.5f,
                                   Screen::height() * 0.5f);
   }
-  void AfterFrame(int frame) override {
+  void AfterFrame(int) override {
     UIManager* ui = UIManager::Instance.get();
     LevelManager* lm = LevelManager::Ins.get();
-    if (trace_)
-      std::fprintf(stderr, "frame %d %.2f ui %d lm %d play %d start %d load %d main %d run %d hit %s\n", frame, Since(),
-                   ui != nullptr, lm != nullptr, lm && lm->levelPlayable(),
-                   ui && ui->IsPanelActive(UIPanelEnum::UIStartPanel), ui && ui->IsPanelActive(UIPanelEnum::UILoadingPanel),
-                   ui && ui->IsPanelActive(UIPanelEnum::UIMainPanel), lm && lm->Player && lm->Player->IsRun,
-                   EventSystem::RaycastTop({Screen::width() * 0.5f, Screen::height() * 0.5f}) ? EventSystem::RaycastTop({Screen::width() * 0.5f, Screen::height() * 0.5f})->name().c_str() : "-");
     if (!ui || !lm || !lm->levelPlayable()) return;
     const long long now = static_cast<long long>(Clock::now().time_since_epoch().count());
     if (!ready_ && ui->IsPanelActive(UIPanelEnum::UIStartPanel)) ready_ = now;
@@ -255,11 +247,8 @@ class StartTapper : public AppPlugin {
   }
 
  private:
-  double Since() const { return std::chrono::duration<double, std::milli>(Clock::now() - t0_).count(); }
   bool down_ = false;
   long long ready_ = 0;
-  bool trace_ = std::getenv("STARTUP_TRACE") != nullptr;
-  Clock::time_point t0_ = Clock::now();
 };
 
 int StartupChild(const char* mode, const char* dataDir) {
@@ -276,8 +265,7 @@ struct StartupTimes {
   double readyMs = -1, startedMs = -1;
 };
 
-// Milliseconds from spawning the child to its level being ready and to its start panel
-// taking a tap.
+// Milliseconds from spawning the child to its level being ready and to a tap starting it.
 StartupTimes SpawnStartup(const char* mode) {
   const fs::path data = FreshDataDir("startup");
   int out[2];
