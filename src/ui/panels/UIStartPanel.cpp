@@ -62,8 +62,8 @@ void UIStartPanel::OnClickStart(GameObject*) {
   // The panel opens as soon as the tables are read, before the level scene is there;
   // a tap that early has nothing to start.
   LevelManager* lm = LevelManager::Ins.get();
-  if (!lm || !lm->hasPlayer()) return;
+  if (lm && !lm->hasPlayer()) return;
   if (UIManager* m = UIManager::Instance.get()) m->EndSplash();
   OnClose();
-  lm->StartLevel();
+  if (lm) lm->StartLevel();
 }
