@@ -22,15 +22,18 @@
 #include "platform/app/AppPlugin.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataPaths.h"
+#include "runway/PlayerController.h"
 #include "shell/GameStartup.h"
 #include "shell/LevelManager.h"
 #include "ui/UIManager.h"
@@ -217,31 +220,41 @@ void BM_LevelRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelRun)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);
 
-// In the child: the moments (steady clock, shared by every process) at which the level
-// is ready under the splash (start panel open, level playable) and at which the start
-// panel takes a tap (the loading panel gone), written to stdout; then the run ends.
-class StartPanelWatch : public AppPlugin {
+// In the child: a player who taps the middle of the screen as fast as frames come (down
+// in one frame, up in the next) from the first frame on. Written to stdout: the moment
+// (steady clock, shared by every process) the level is ready under the splash (start
+// panel open, level playable) and the moment one of those taps started the level (the
+// star walks); then the run ends. A tap the game swallows while it loads counts against
+// it, as it would for a player.
+class StartTapper : public AppPlugin {
  public:
+  void BeforeFrame(int) override {
+    down_ = !down_;
+    InputSystem::Current().Inject(0, down_ ? TouchPhase::Began : TouchPhase::Ended, Screen::width() * 0.5f,
+                                  Screen::height() * 0.5f);
+  }
   void AfterFrame(int) override {
     UIManager* ui = UIManager::Instance.get();
     LevelManager* lm = LevelManager::Ins.get();
-    if (!ui || !lm || !lm->levelPlayable() || !ui->IsPanelActive(UIPanelEnum::UIStartPanel)) return;
+    if (!ui || !lm || !lm->levelPlayable()) return;
     const long long now = static_cast<long long>(Clock::now().time_since_epoch().count());
-    if (!ready_) ready_ = now;
-    if (ui->IsPanelActive(UIPanelEnum::UILoadingPanel)) return;
-    std::printf("%lld %lld\n", ready_, now);
+    if (!ready_ && ui->IsPanelActive(UIPanelEnum::UIStartPanel)) ready_ = now;
+    PlayerController* star = lm->Player.get();
+    if (!star || !star->IsRun) return;
+    std::printf("%lld %lld\n", ready_ ? ready_ : now, now);
     std::fflush(stdout);
     Application::Quit();
   }
 
  private:
+  bool down_ = false;
   long long ready_ = 0;
 };
 
 int StartupChild(const char* mode, const char* dataDir) {
   Log::SetConsoleEnabled(false);
   GameStartup::Register();
-  AppPlugin::Register<StartPanelWatch>();
+  AppPlugin::Register<StartTapper>();
   const std::string a = AssetsDir().string();
   std::vector<const char*> argv{"runway", mode, "--frames", "2000", "--data-dir", dataDir, "--assets", a.c_str()};
   if (std::strcmp(mode, "--offscreen") == 0) argv.insert(argv.end(), {"--size", "450x800"});
@@ -249,11 +262,10 @@ int StartupChild(const char* mode, const char* dataDir) {
 }
 
 struct StartupTimes {
-  double readyMs = -1, tappableMs = -1;
+  double readyMs = -1, startedMs = -1;
 };
 
-// Milliseconds from spawning the child to its level being ready and to its start panel
-// taking a tap.
+// Milliseconds from spawning the child to its level being ready and to a tap starting it.
 StartupTimes SpawnStartup(const char* mode) {
   const fs::path data = FreshDataDir("startup");
   int out[2];
@@ -276,25 +288,25 @@ StartupTimes SpawnStartup(const char* mode) {
   int status = 0;
   if (err == 0) waitpid(pid, &status, 0);
   fs::remove_all(data);
-  long long ready = 0, tappable = 0;
-  if (err != 0 || std::sscanf(text.c_str(), "%lld %lld", &ready, &tappable) != 2) return {};
+  long long ready = 0, started = 0;
+  if (err != 0 || std::sscanf(text.c_str(), "%lld %lld", &ready, &started) != 2) return {};
   auto since = [&](long long t) {
     return std::chrono::duration<double, std::milli>(Clock::time_point{Clock::duration(t)} - t0).count();
   };
-  return {since(ready), since(tappable)};
+  return {since(ready), since(started)};
 }
 
 void BM_StartUp(benchmark::State& state, const char* mode) {
-  std::vector<double> ready, tappable;
+  std::vector<double> ready, started;
   for (auto _ : state) {
     const StartupTimes t = SpawnStartup(mode);
-    if (t.tappableMs < 0) return state.SkipWithError("the start panel never took a tap");
+    if (t.startedMs < 0) return state.SkipWithError("no tap ever started the level");
     ready.push_back(t.readyMs);
-    tappable.push_back(t.tappableMs);
+    started.push_back(t.startedMs);
   }
   state.counters["ready_median_ms"] = Percentile(ready, 0.5);
-  state.counters["tappable_median_ms"] = Percentile(tappable, 0.5);
-  state.counters["tappable_max_ms"] = Percentile(tappable, 1.0);
+  state.counters["tap_started_median_ms"] = Percentile(started, 0.5);
+  state.counters["tap_started_max_ms"] = Percentile(started, 1.0);
 }
 BENCHMARK_CAPTURE(BM_StartUp, headless, "--headless")->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK_CAPTURE(BM_StartUp, offscreen, "--offscreen")->Unit(benchmark::kMillisecond)->Iterations(7);

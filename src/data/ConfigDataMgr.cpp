@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/Http.h"
 #include "platform/storage/DataPaths.h"
+#include "platform/time/Time.h"
 
 using namespace rw;
 
@@ -18,6 +19,7 @@ std::string ConfigDataMgr::GetTableFilePath(const std::string& tableName) const 
 }
 
 Routine ConfigDataMgr::LoadDataFromFile() {
+  const Time::LoadingScope loading;
   for (const auto& [name, init] : DataInitTab::dataInitFuncTab) {
     auto request = Http::Get(GetTableFilePath(name));
     co_await Wait(request);

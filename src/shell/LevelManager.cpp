@@ -161,6 +161,8 @@ void LevelManager::InitPlayer() {
   BackToStartPanel();
 }
 
+bool LevelManager::hasPlayer() const { return Player.get() != nullptr; }
+
 void LevelManager::StartLevel() {
   PlayerController* star = Player.get();
   if (!playable_ || !star) {

@@ -48,6 +48,8 @@ class LevelManager : public BaseEvent {
 
   // False when the loaded level lacks what the star needs (logged once at set-up).
   bool levelPlayable() const { return playable_; }
+  // A level scene is loaded and set up: there is a star a start tap can set walking.
+  bool hasPlayer() const;
 
   enum class Outcome { Playing, Won, Lost };
   // How the level in play ended; Playing until the win or lose panel opens.

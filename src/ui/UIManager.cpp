@@ -103,12 +103,27 @@ void UIManager::SetLogoState() {
   Ref<GameObject> logoGo = group->gameObject();
   Ref<Transform> childRef = child;
   Sequence s = Tweens::Sequence();
+  s.SetTarget(logo);
   s.AppendInterval(2);
   if (child) s.Append(TweenScale(child, Vector3::one() * 3, 1));
   s.Insert(2, TweenFade(group, 0, 1).OnComplete([logoGo, childRef] {
     if (logoGo) logoGo->SetActive(false);
     if (childRef) childRef->SetLocalScale(Vector3::one());
   }));
+}
+
+void UIManager::EndSplash() {
+  if (UILoadingPanel* loading = UILoadingPanel::Ins.get()) loading->CloseNow();
+  CanvasGroup* group = LogoGroup.get();
+  if (!group || !group->gameObject()->activeSelf()) return;
+  Transform* logo = group->transform();
+  if (Tweens::Kill(logo) == 0) return;  // already fading out on its own
+  Ref<GameObject> logoGo = group->gameObject();
+  Ref<Transform> childRef = logo->childCount() > 0 ? logo->GetChild(0) : nullptr;
+  TweenFade(group, 0, kSplashCut).SetUpdate(true).OnComplete([logoGo, childRef] {
+    if (logoGo) logoGo->SetActive(false);
+    if (childRef) childRef->SetLocalScale(Vector3::one());
+  });
 }
 
 UIManager::PanelEntry* UIManager::Entry(UIPanelEnum key) {

@@ -61,6 +61,10 @@ class UIManager : public BaseEvent {
   bool SetAllActive();
   float ScreenPixToUiHeight(int layer, float pixHeight) const;
   void SetLogoState();
+  // The player's tap started the level: the logo, if still up, fades in kSplashCut
+  // seconds and the loading panel closes, so she sees what she started.
+  void EndSplash();
+  static constexpr float kSplashCut = 0.25f;
   static bool IsNormalScreen();
   static bool IsIpadScreen();
   static float LiuHaiScreenVal();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "ui/panels/UILoadingPanel.h"
 
 namespace rw::test {
@@ -81,6 +82,37 @@ TEST_F(LoadingPanelTest, AZeroStepOnAHiddenPanelRunsWithoutShowingIt) {
   Seconds(0.3f);
   EXPECT_FALSE(shown());
   EXPECT_TRUE(panel->isExcuteEnd);
+}
+
+TEST_F(LoadingPanelTest, TapsGoThroughOnceTheBarIsAskedToFillAndAreHeldAgainByTheNextLoad) {
+  auto holds = [&] { return CanvasGroup::BlocksRaycasts(panel->transform()); };
+  EXPECT_TRUE(holds()) << "while the tables and the level load";
+  panel->SetProgress(0.5f);
+  EXPECT_TRUE(holds());
+  panel->SetProgress(1.0f);
+  EXPECT_FALSE(holds()) << "the scene is there: the bar's animation waits on nothing";
+  EXPECT_TRUE(shown()) << "the panel still finishes its look";
+  Seconds(1);
+  EXPECT_FALSE(shown());
+  panel->SetProgress(0.0f);
+  EXPECT_TRUE(holds()) << "the next level switch";
+}
+
+TEST_F(LoadingPanelTest, CloseNowDropsWhatWasStillToComeSoItCannotCloseTheNextLoad) {
+  panel->SetProgress(0.5f);
+  panel->SetProgress(1.0f);
+  panel->SetProgress(2);  // the white cover's delayed fade
+  Seconds(0.25f);
+  panel->CloseNow();
+  EXPECT_FALSE(shown());
+  EXPECT_FLOAT_EQ(fill(), 0);
+  EXPECT_FLOAT_EQ(panel->whiteImg->color().a, 0);
+  EXPECT_TRUE(panel->isExcuteEnd);
+  // A new load shows the panel; nothing left over from the last one may close it.
+  panel->SetProgress(0.3f);
+  Seconds(3);
+  EXPECT_TRUE(shown());
+  EXPECT_FLOAT_EQ(fill(), 0.3f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/resources/AssetFile.h"
+#include "platform/resources/AsyncLoadQueue.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataPaths.h"
@@ -224,8 +225,10 @@ int Application::Loop() {
     TakeScreenshots(frame);
     if (display_) display_->Present();
     framesRun_ = frame + 1;
-    // Real-time runs keep to the target frame rate instead of spinning.
-    if (options_.fixedDt <= 0 && Time::targetFrameRate() > 0)
+    // Real-time runs keep to the target frame rate instead of spinning, except while
+    // something loads: a load spread over frames then takes as long as its work.
+    const bool loading = Time::loading() || world.Get<AsyncLoadQueue>().pendingCount() > 0;
+    if (options_.fixedDt <= 0 && Time::targetFrameRate() > 0 && !loading)
       std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / Time::targetFrameRate()));
   }
   if (g_signal) {

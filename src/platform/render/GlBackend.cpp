@@ -280,7 +280,8 @@ unsigned GlBackend::TextureFor(const Texture2D& tex) {
   t->w = tex.width();
   t->h = tex.height();
   bool linear = tex.filterMode == FilterMode::Bilinear;
-  if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  if (linear && data) UploadMips(static_cast<const uint8_t*>(data), tex.width(), tex.height());
+  else if (linear) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -289,6 +290,33 @@ unsigned GlBackend::TextureFor(const Texture2D& tex) {
   t->uploadedVersion = tex.version();
   ++stats_.textureUploads;
   return t->tex;
+}
+
+// The mip chain by a 2x2 box filter on the CPU: a software GL's glGenerateMipmap
+// compiles and runs blit shaders, which stalled the first frame showing a texture.
+void GlBackend::UploadMips(const uint8_t* base, int w, int h) {
+  std::vector<uint8_t>& dst = mipScratch_[0];
+  std::vector<uint8_t>& src = mipScratch_[1];
+  const uint8_t* from = base;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    dst.resize(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y) {
+      const uint8_t* r0 = from + static_cast<size_t>(std::min(2 * y, h - 1)) * w * 4;
+      const uint8_t* r1 = from + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * 4;
+      uint8_t* out = &dst[static_cast<size_t>(y) * nw * 4];
+      for (int x = 0; x < nw; ++x) {
+        const int a = std::min(2 * x, w - 1) * 4, b = std::min(2 * x + 1, w - 1) * 4;
+        for (int c = 0; c < 4; ++c)
+          out[x * 4 + c] = static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src.swap(dst);
+    from = src.data();
+    w = nw;
+    h = nh;
+  }
 }
 
 void GlBackend::UploadMesh(const Mesh& mesh) {

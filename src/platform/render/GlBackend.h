@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class GlBackend : public RenderBackend {
   Program* ProgramFor(const Shader& shader, bool skinned);
   void Link(Program& p, const Shader& shader, bool skinned);
   unsigned TextureFor(const Texture2D& tex);
+  void UploadMips(const uint8_t* base, int width, int height);
   void UploadMesh(const Mesh& mesh);
 
   // What was last set on the context, so that a draw sets only what differs; cleared at
@@ -49,6 +51,7 @@ class GlBackend : public RenderBackend {
   State state_;
   ViewUniforms view_;
   uint64_t viewSerial_ = 0;  // renewed by SetView
+  std::vector<uint8_t> mipScratch_[2];  // the mip level being made and the one before, kept to reuse
   std::vector<float> vertexScratch_;  // interleaved vertices of the mesh being uploaded, kept to reuse
 };
 

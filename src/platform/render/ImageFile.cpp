@@ -27,13 +27,28 @@ ImagePixels ImageFile::Decode(const uint8_t* data, size_t size, std::string* err
   return img;
 }
 
-ImagePixels ImageFile::Load(const std::filesystem::path& file, std::string* error) {
+bool ImageFile::ReadSize(const uint8_t* data, size_t size, int& width, int& height, std::string* error) {
+  int n = 0;
+  if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &n) && width > 0 && height > 0)
+    return true;
+  if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "no image header";
+  return false;
+}
+
+std::vector<uint8_t> ImageFile::ReadBytes(const std::filesystem::path& file, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open the file";
     return {};
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty() && error) *error = "the file is empty";
+  return bytes;
+}
+
+ImagePixels ImageFile::Load(const std::filesystem::path& file, std::string* error) {
+  std::vector<uint8_t> bytes = ReadBytes(file, error);
+  if (bytes.empty()) return {};
   return Decode(bytes.data(), bytes.size(), error);
 }
 

@@ -14,12 +14,14 @@ Texture2D::Texture2D(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 255) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
+  if (!encoded_.empty()) DecodeNow();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
+  if (!encoded_.empty()) DecodeNow();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
@@ -29,6 +31,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  encoded_.clear();
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
@@ -47,15 +50,50 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(const ImagePixels& img, std::str
   return t;
 }
 
+namespace {
+void LogUnreadable(const std::string& name, const std::string& file, const std::string& error) {
+  Log::Error("Texture '" + name + "' (" + file + "): not a readable PNG (" + error +
+             "); showing the magenta placeholder");
+}
+}  // namespace
+
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file, const std::string& resourceName) {
   std::string error;
-  ImagePixels img = ImageFile::Load(file, &error);
-  if (img.width == 0) {
-    Log::Error("Texture '" + resourceName + "' (" + file.string() + "): not a readable PNG (" + error +
-               "); showing the magenta placeholder");
+  std::vector<uint8_t> bytes = ImageFile::ReadBytes(file, &error);
+  int w = 0, h = 0;
+  if (bytes.empty() || !ImageFile::ReadSize(bytes.data(), bytes.size(), w, h, &error)) {
+    LogUnreadable(resourceName, file.string(), error);
     return Placeholder();
   }
-  return FromImage(img, resourceName);
+  auto t = std::make_shared<Texture2D>();
+  t->name = resourceName;
+  t->width_ = w;
+  t->height_ = h;
+  t->encoded_ = std::move(bytes);
+  t->file_ = file.string();
+  return t;
+}
+
+void Texture2D::DecodeNow() const {
+  std::string error;
+  ImagePixels img = ImageFile::Decode(encoded_.data(), encoded_.size(), &error);
+  encoded_.clear();
+  encoded_.shrink_to_fit();
+  if (img.width != width_ || img.height != height_) {
+    LogUnreadable(name, file_, error.empty() ? "its size is not the header's" : error);
+    placeholder_ = true;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    const std::vector<uint8_t>& checks = Placeholder()->pixels_;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x)
+        std::copy_n(&checks[(static_cast<size_t>(y % 8) * 8 + x % 8) * 4], 4,
+                    &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]);
+    return;
+  }
+  const size_t row = static_cast<size_t>(img.width) * 4;
+  pixels_.resize(img.rgba.size());
+  for (int y = 0; y < img.height; ++y)
+    std::copy_n(&img.rgba[(img.height - 1 - y) * row], row, &pixels_[y * row]);
 }
 
 std::shared_ptr<Texture2D> Texture2D::White() {

@@ -14,6 +14,8 @@ enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Clamp, Repeat };
 
 // An RGBA8 texture. Pixels are kept on the CPU, bottom row first, and uploaded on use.
+// A texture loaded from a PNG knows its size from the header and decodes its pixels on
+// first use, so a run that never draws (headless) never decodes them.
 class Texture2D : public GpuBacked {
  public:
   Texture2D() = default;
@@ -24,7 +26,10 @@ class Texture2D : public GpuBacked {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    if (!encoded_.empty()) DecodeNow();
+    return pixels_;
+  }
   /// Pixels from the bottom left; out of range reads clear and writes nothing.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
@@ -33,6 +38,7 @@ class Texture2D : public GpuBacked {
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   // Marks pixel changes for upload.
   void Apply() { Touch(); }
+  // A body that turns out not to decode makes it one when its pixels are first read.
   bool isPlaceholder() const { return placeholder_; }
 
   // From a decoded file (rows top first, flipped here).
@@ -44,9 +50,14 @@ class Texture2D : public GpuBacked {
   static std::shared_ptr<Texture2D> Placeholder();
 
  private:
+  // A body that does not decode logs one line and shows the magenta checks.
+  void DecodeNow() const;
+
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
-  bool placeholder_ = false;
+  mutable std::vector<uint8_t> pixels_;
+  mutable bool placeholder_ = false;
+  mutable std::vector<uint8_t> encoded_;  // the PNG's bytes until they are decoded
+  std::string file_;                      // for the log line of a body that does not decode
 };
 
 }  // namespace rw

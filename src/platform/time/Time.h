@@ -10,7 +10,7 @@ namespace detail {
 struct TimeState {
   float deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0, realtime = 0;
   float timeScale = 1, fixedDeltaTime = 0.02f, fixedTime = 0, savedDelta = 0;
-  int frameCount = 0, targetFrameRate = -1;
+  int frameCount = 0, targetFrameRate = -1, loadingHolds = 0;
   bool inFixedStep = false;
 };
 }  // namespace detail
@@ -34,6 +34,17 @@ class Time {
   /// Frames per second a real-time run sleeps for; 0 or less, or --fixed-dt, runs
   /// unthrottled.
   static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+  // While something loads the app loop runs frames back to back rather than sleeping to
+  // the target rate: a load that waits for frames must not wait for the clock as well.
+  // Hold it with a LoadingScope for as long as the load runs.
+  static bool loading() { return s_.loadingHolds > 0; }
+  class LoadingScope {
+   public:
+    LoadingScope() { ++s_.loadingHolds; }
+    ~LoadingScope() { --s_.loadingHolds; }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+  };
   static float fixedDeltaTime() { return s_.fixedDeltaTime; }
   /// Seconds per fixed step (0.02 by default).
   static void SetFixedDeltaTime(float dt) { s_.fixedDeltaTime = dt; }

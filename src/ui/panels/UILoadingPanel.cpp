@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/CanvasTweens.h"
 #include "platform/tween/Tweens.h"
@@ -60,6 +61,9 @@ void UILoadingPanel::OnDestroy() {
 }
 
 void UILoadingPanel::SetProgress(float value) {
+  // A full bar means the scene is there: the rest of the bar's animation and the close
+  // wait on nothing, so taps go through to the panels beneath from now on.
+  HoldTaps(value < 1);
   if (!gameObject()->activeSelf() && value > 0) {
     if (bgGo) bgGo->SetActive(true);
     if (sliderGo) sliderGo->SetActive(true);
@@ -96,6 +100,7 @@ void UILoadingPanel::RunStep(float value) {
                      value, kStepTime)
       .SetUpdate(true)
       .SetLink(this)
+      .SetTarget(this)
       .OnComplete([self] {
         // Without a bar the number tween ends the step.
         if (self && !self->fillImg) self->StepEnd();
@@ -115,10 +120,32 @@ void UILoadingPanel::StepEnd() {
       self->isExcuteEnd = true;
       self->OnClose();
       if (self->fillImg) self->fillImg->SetFillAmount(0);
-    }).SetLink(this);
+    }).SetLink(this).SetTarget(this);
     return;
   }
   StartNext();
+}
+
+void UILoadingPanel::HoldTaps(bool hold) {
+  CanvasGroup* group = GetComponent<CanvasGroup>();
+  if (!group) group = gameObject()->AddComponent<CanvasGroup>();
+  group->SetBlocksRaycasts(hold);
+}
+
+void UILoadingPanel::CloseNow() {
+  if (!gameObject()->activeSelf()) return;
+  Tweens::Kill(this);
+  if (Image* white = whiteImg.get()) {
+    Tweens::Kill(white);
+    SetAlpha(white, 0);
+  }
+  progressQueue.clear();
+  isExcuteEnd = true;
+  OnClose();
+  if (Image* f = fillImg.get()) {
+    Tweens::Kill(f);
+    f->SetFillAmount(0);
+  }
 }
 
 void UILoadingPanel::SetProgress(int state) {
@@ -132,7 +159,7 @@ void UILoadingPanel::SetProgress(int state) {
       TweenFade(white, 0, 1).SetUpdate(true).OnComplete([self] {
         if (self) self->OnClose();
       });
-    }).SetLink(this);
+    }).SetLink(this).SetTarget(this);
   } else if (state == 1) {
     if (bgGo) bgGo->SetActive(false);
     if (sliderGo) sliderGo->SetActive(false);

@@ -9,6 +9,8 @@
 
 // The loading bar and white cover shown while a level scene loads. Progress steps are
 // queued and run one after another, 0.2 s each; a full bar closes the panel 0.4 s later.
+// The panel holds taps only until the bar is asked to fill: from then on it is a look
+// over panels that already take the player's tap.
 class UILoadingPanel : public UIBase {
  public:
   static inline rw::Ref<UILoadingPanel> Ins;
@@ -30,9 +32,12 @@ class UILoadingPanel : public UIBase {
   void SetProgress(float value);
   // 1: the screen turns white; 2: the cover fades out and the panel closes.
   void SetProgress(int state);
+  // The player has started the level: whatever the panel still had to show is dropped.
+  void CloseNow();
 
  private:
   rw::Graphic* TipGraphic();
+  void HoldTaps(bool hold);
   void RunStep(float value);
   void StepEnd();
   void StartNext();

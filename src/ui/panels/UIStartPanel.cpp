@@ -59,6 +59,11 @@ void UIStartPanel::Update() {
 }
 
 void UIStartPanel::OnClickStart(GameObject*) {
+  // The panel opens as soon as the tables are read, before the level scene is there;
+  // a tap that early has nothing to start.
+  LevelManager* lm = LevelManager::Ins.get();
+  if (lm && !lm->hasPlayer()) return;
+  if (UIManager* m = UIManager::Instance.get()) m->EndSplash();
   OnClose();
-  if (LevelManager* lm = LevelManager::Ins.get()) lm->StartLevel();
+  if (lm) lm->StartLevel();
 }

@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "platform/render/Font.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextCache.h"
@@ -62,6 +63,39 @@ TEST_F(AssetFaults, CorruptPngShowsTheMagentaPlaceholderWithOneLineNamingIt) {
   ASSERT_TRUE(sprite);
   EXPECT_TRUE(sprite->texture->isPlaceholder());
   EXPECT_EQ(log().Count(LogLevel::Error, "UI/broken"), 1);
+}
+
+// The size comes from the header at load; the body is decoded when the pixels are first
+// wanted (a headless run never wants them).
+TEST_F(AssetFaults, APngIsDecodedOnFirstUseAndABodyThatDoesNotDecodeShowsTheChecksThen) {
+  ImagePixels img{3, 2, std::vector<uint8_t>(3 * 2 * 4, 0)};
+  img.rgba[0] = 255;  // top left red, opaque
+  img.rgba[3] = 255;
+  ASSERT_TRUE(ImageFile::SavePng(dataDir() / "Resources/UI/good.png", img));
+  std::vector<uint8_t> bytes = ImageFile::ReadBytes(dataDir() / "Resources/UI/good.png");
+  ASSERT_GT(bytes.size(), 41u);
+  std::string cut(bytes.begin(), bytes.begin() + 33);  // signature and header, then no image data
+  Write("Resources/UI/headonly.png", cut + "garbage where the image data should be");
+
+  auto good = Resources::Load<Texture2D>("UI/good");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->width(), 3);
+  EXPECT_EQ(good->height(), 2);
+  EXPECT_FALSE(good->isPlaceholder());
+  EXPECT_EQ(good->GetPixel(0, 1), Color(1, 0, 0, 1)) << "rows bottom first";
+  EXPECT_EQ(good->pixels().size(), 3u * 2 * 4);
+
+  auto head = Resources::Load<Texture2D>("UI/headonly");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->width(), 3);
+  EXPECT_EQ(log().Count(LogLevel::Error), 0) << "nothing decoded yet";
+  EXPECT_EQ(head->pixels().size(), 3u * 2 * 4) << "the size the header promised";
+  EXPECT_TRUE(head->isPlaceholder());
+  Color c = head->GetPixel(0, 0);
+  EXPECT_TRUE(c.r > 0.5f && c.b == c.r && c.g == 0) << "magenta checks";
+  head->pixels();
+  EXPECT_EQ(log().Count(LogLevel::Error), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error, "UI/headonly"), 1);
 }
 
 TEST_F(AssetFaults, MaterialWithAMissingTextureAndAWrongFieldKeepsWhatItCan) {

@@ -8,17 +8,23 @@
 #include "data/GameData.h"
 #include "data/LanguageMgr.h"
 #include "data/MusicDataMgr.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/EventSystem.h"
 #include "platform/device/Device.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
+#include "runway/PlayerController.h"
 #include "shell/GameMain.h"
 #include "shell/IEnumeratorTool.h"
 #include "shell/LevelManager.h"
 #include "shell/TimeManager.h"
 #include "support/FreshInstall.h"
 #include "ui/UIManager.h"
+#include "ui/panels/UILoadingPanel.h"
 
 using namespace rw;
 
@@ -88,6 +94,36 @@ TEST_F(Boot, GameMainBuildsTheShellAndHandsOverWhenTheTablesHaveLoaded) {
   TimeManager::RunAfterFrame(1, [&](const std::any&) { ++ran; });
   Step(2);
   EXPECT_EQ(ran, 1);
+}
+
+// A player who taps the middle of the screen (the star) every other frame from the first
+// one: nothing starts before the level is there, the first tap after it starts the level,
+// and the logo and the loading bar get out of the way of what she started.
+TEST_F(Boot, TheFirstTapAfterTheLevelIsThereStartsItAndCutsTheSplashShort) {
+  BorvaneSDK::OnInit();
+  ASSERT_NE(LoadBootScene(), nullptr);
+  const Vector2 middle{Screen::width() * 0.5f, Screen::height() * 0.5f};
+  int readyAt = -1, startedAt = -1;
+  bool down = false;
+  for (int frame = 0; frame < 300 && startedAt < 0; ++frame) {
+    down = !down;
+    InputSystem::Current().Inject(0, down ? TouchPhase::Began : TouchPhase::Ended, middle.x, middle.y);
+    Step(1, 0.01f);
+    LevelManager* lm = LevelManager::Ins.get();
+    if (readyAt < 0 && lm && lm->hasPlayer()) readyAt = frame;
+    if (lm && lm->Player && lm->Player->IsRun) startedAt = frame;
+  }
+  ASSERT_GE(readyAt, 0) << Errors();
+  ASSERT_GE(startedAt, 0) << "no tap started the level" << Errors();
+  EXPECT_LE(startedAt - readyAt, 2) << "the loading panel's animation must not hold the tap";
+  EXPECT_EQ(log().Count(LogLevel::Error, "cannot be started"), 0) << "taps before the level started nothing";
+  UIManager* ui = UIManager::Instance.get();
+  EXPECT_TRUE(ui->IsPanelActive(UIPanelEnum::UIMainPanel));
+  EXPECT_FALSE(ui->IsPanelActive(UIPanelEnum::UIStartPanel));
+  EXPECT_FALSE(ui->IsPanelActive(UIPanelEnum::UILoadingPanel));
+  ASSERT_NE(ui->LogoGroup.get(), nullptr);
+  Step(30, 0.01f);
+  EXPECT_FALSE(ui->LogoGroup->gameObject()->activeSelf()) << "the logo faded in a quarter second, not after 3 s";
 }
 
 }  // namespace
