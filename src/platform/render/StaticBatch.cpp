@@ -1,0 +1,123 @@
+#include "platform/render/StaticBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ViewFrustum.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace rw {
+
+RW_COMPONENT(StaticBatch, Behaviour, f) {}
+
+namespace {
+
+struct Piece {
+  const Mesh* full;
+  const Mesh* coarse;  // null: the same mesh at both details
+  Matrix4x4 model;     // into the batch root's space
+};
+
+struct Group {
+  std::shared_ptr<Material> material;
+  int layer;
+  std::vector<Piece> pieces;
+  float detailSize = 0;  // the largest round shape across, in world units
+  bool hasCoarse = false;
+};
+
+// The pieces' meshes in one, their vertices placed by their matrices. Arrays a piece
+// lacks get what the backend would give them (normal up, uv 0, white).
+std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const std::string& name) {
+  std::vector<Vector3> pos, nrm;
+  std::vector<Vector2> uv;
+  std::vector<Color> col;
+  std::vector<int> tri;
+  for (const Piece& p : pieces) {
+    const Mesh& m = coarse && p.coarse ? *p.coarse : *p.full;
+    const Matrix4x4 normal = p.model.inverse().transpose();
+    const int base = static_cast<int>(pos.size());
+    for (int i = 0; i < m.vertexCount(); ++i) {
+      const size_t k = static_cast<size_t>(i);
+      pos.push_back(p.model.MultiplyPoint3x4(m.vertices()[k]));
+      // Not normalised: the shader normalises after interpolating, as it did unmerged.
+      nrm.push_back(normal.MultiplyVector(k < m.normals().size() ? m.normals()[k] : Vector3::up()));
+      uv.push_back(k < m.uv().size() ? m.uv()[k] : Vector2{});
+      col.push_back(k < m.colors().size() ? m.colors()[k] : Color::white());
+    }
+    // A mirroring matrix turns the winding round; swap two corners to keep fronts clockwise.
+    const Vector3 x = p.model.MultiplyVector(Vector3::right()), y = p.model.MultiplyVector(Vector3::up()),
+                  z = p.model.MultiplyVector(Vector3::forward());
+    const bool mirrored = Vector3::Dot(Vector3::Cross(x, y), z) < 0;
+    const auto& t = m.triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      tri.push_back(base + t[i]);
+      tri.push_back(base + t[mirrored ? i + 2 : i + 1]);
+      tri.push_back(base + t[mirrored ? i + 1 : i + 2]);
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = name;
+  mesh->SetVertices(std::move(pos));
+  mesh->SetNormals(std::move(nrm));
+  mesh->SetUVs(std::move(uv));
+  mesh->SetColors(std::move(col));
+  mesh->SetTriangles(std::move(tri));
+  return mesh;
+}
+
+}  // namespace
+
+void StaticBatch::Start() {
+  const Matrix4x4 toRoot = transform()->worldToLocalMatrix();
+  // Keyed by material, layer and cell; a map keeps the batches in a stable order.
+  std::map<std::tuple<const Material*, int, int, int>, Group> groups;
+  std::vector<MeshRenderer*> sources;
+  for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+    const auto& mat = r->sharedMaterial();
+    const MeshFilter* filter = r->GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->drawMesh() : nullptr;
+    if (!r->enabled() || !mat || mat->renderQueue() >= kTransparentQueue || r->sortingOrder() != 0 || !mesh ||
+        mesh->triangles().empty() || !mesh->boneWeights().empty())
+      continue;
+    const Matrix4x4& world = r->transform()->localToWorldMatrix();
+    const Bounds placed = TransformBounds(world, mesh->bounds());
+    const int cx = static_cast<int>(std::floor(placed.center.x / kCellSize));
+    const int cz = static_cast<int>(std::floor(placed.center.z / kCellSize));
+    const int layer = r->gameObject()->layer();
+    Group& g = groups[{mat.get(), layer, cx, cz}];
+    g.material = mat;
+    g.layer = layer;
+    const Mesh* coarse = filter->coarseMesh();
+    g.pieces.push_back({mesh, coarse, toRoot * world});
+    if (coarse) {
+      g.hasCoarse = true;
+      g.detailSize = std::max(g.detailSize, 2 * std::max({placed.extents.x, placed.extents.y, placed.extents.z}));
+    }
+    sources.push_back(r);
+  }
+  for (MeshRenderer* r : sources) r->SetEnabled(false);
+  merged_ = static_cast<int>(sources.size());
+  batches_ = 0;
+  for (auto& [key, g] : groups) {
+    const std::string name = "Batch " + g.material->name + " " + std::to_string(std::get<2>(key)) + "," +
+                             std::to_string(std::get<3>(key));
+    GameObject* go = World::Current().CreateGameObject(name);
+    go->transform()->SetParent(transform(), false);
+    go->SetLayer(g.layer);
+    auto* filter = go->AddComponent<MeshFilter>();
+    filter->SetMesh(Merge(g.pieces, false, name));
+    if (g.hasCoarse) filter->SetCoarseMesh(Merge(g.pieces, true, name + " coarse"), g.detailSize);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(g.material);
+    ++batches_;
+  }
+}
+
+}  // namespace rw
