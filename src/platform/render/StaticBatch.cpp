@@ -33,35 +33,51 @@ struct Group {
   bool hasCoarse = false;
 };
 
+// m * (v, w), inline: a level's props run to a hundred thousand vertices.
+Vector3 Apply(const Matrix4x4& m, Vector3 v, float w) {
+  return {m.m[0][0] * v.x + m.m[1][0] * v.y + m.m[2][0] * v.z + m.m[3][0] * w,
+          m.m[0][1] * v.x + m.m[1][1] * v.y + m.m[2][1] * v.z + m.m[3][1] * w,
+          m.m[0][2] * v.x + m.m[1][2] * v.y + m.m[2][2] * v.z + m.m[3][2] * w};
+}
+
 // The pieces' meshes in one, their vertices placed by their matrices. Arrays a piece
 // lacks get what the backend would give them (normal up, uv 0, white).
 std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const std::string& name) {
-  std::vector<Vector3> pos, nrm;
-  std::vector<Vector2> uv;
-  std::vector<Color> col;
-  std::vector<int> tri;
+  auto shape = [&](const Piece& p) -> const Mesh& { return coarse && p.coarse ? *p.coarse : *p.full; };
+  size_t vertices = 0, indices = 0;
   for (const Piece& p : pieces) {
-    const Mesh& m = coarse && p.coarse ? *p.coarse : *p.full;
+    vertices += shape(p).vertices().size();
+    indices += shape(p).triangles().size();
+  }
+  std::vector<Vector3> pos(vertices), nrm(vertices);
+  std::vector<Vector2> uv(vertices);
+  std::vector<Color> col(vertices, Color::white());
+  std::vector<int> tri;
+  tri.reserve(indices);
+  size_t base = 0;
+  for (const Piece& p : pieces) {
+    const Mesh& m = shape(p);
     const Matrix4x4 normal = p.model.inverse().transpose();
-    const int base = static_cast<int>(pos.size());
-    for (int i = 0; i < m.vertexCount(); ++i) {
-      const size_t k = static_cast<size_t>(i);
-      pos.push_back(p.model.MultiplyPoint3x4(m.vertices()[k]));
+    const size_t n = m.vertices().size();
+    for (size_t k = 0; k < n; ++k) {
+      pos[base + k] = Apply(p.model, m.vertices()[k], 1);
       // Not normalised: the shader normalises after interpolating, as it did unmerged.
-      nrm.push_back(normal.MultiplyVector(k < m.normals().size() ? m.normals()[k] : Vector3::up()));
-      uv.push_back(k < m.uv().size() ? m.uv()[k] : Vector2{});
-      col.push_back(k < m.colors().size() ? m.colors()[k] : Color::white());
+      nrm[base + k] = Apply(normal, k < m.normals().size() ? m.normals()[k] : Vector3::up(), 0);
     }
+    std::copy_n(m.uv().begin(), std::min(n, m.uv().size()), uv.begin() + static_cast<std::ptrdiff_t>(base));
+    std::copy_n(m.colors().begin(), std::min(n, m.colors().size()), col.begin() + static_cast<std::ptrdiff_t>(base));
     // A mirroring matrix turns the winding round; swap two corners to keep fronts clockwise.
     const Vector3 x = p.model.MultiplyVector(Vector3::right()), y = p.model.MultiplyVector(Vector3::up()),
                   z = p.model.MultiplyVector(Vector3::forward());
     const bool mirrored = Vector3::Dot(Vector3::Cross(x, y), z) < 0;
     const auto& t = m.triangles();
+    const int b = static_cast<int>(base);
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
-      tri.push_back(base + t[i]);
-      tri.push_back(base + t[mirrored ? i + 2 : i + 1]);
-      tri.push_back(base + t[mirrored ? i + 1 : i + 2]);
+      tri.push_back(b + t[i]);
+      tri.push_back(b + t[mirrored ? i + 2 : i + 1]);
+      tri.push_back(b + t[mirrored ? i + 1 : i + 2]);
     }
+    base += n;
   }
   auto mesh = std::make_shared<Mesh>();
   mesh->name = name;
