@@ -27,7 +27,7 @@ struct Piece {
 
 struct Group {
   std::shared_ptr<Material> material;
-  int layer;
+  int layer, cellX, cellZ;
   std::vector<Piece> pieces;
   float detailSize = 0;  // the largest round shape across, in world units
   bool hasCoarse = false;
@@ -93,8 +93,9 @@ std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const
 
 void StaticBatch::Start() {
   const Matrix4x4 toRoot = transform()->worldToLocalMatrix();
-  // Keyed by material, layer and cell; a map keeps the batches in a stable order.
-  std::map<std::tuple<const Material*, int, int, int>, Group> groups;
+  // By material, layer and cell, in the order first met, so every run builds the same.
+  std::map<std::tuple<const Material*, int, int, int>, size_t> index;
+  std::vector<Group> groups;
   std::vector<MeshRenderer*> sources;
   for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
     const auto& mat = r->sharedMaterial();
@@ -108,9 +109,9 @@ void StaticBatch::Start() {
     const int cx = static_cast<int>(std::floor(placed.center.x / kCellSize));
     const int cz = static_cast<int>(std::floor(placed.center.z / kCellSize));
     const int layer = r->gameObject()->layer();
-    Group& g = groups[{mat.get(), layer, cx, cz}];
-    g.material = mat;
-    g.layer = layer;
+    auto [at, added] = index.try_emplace({mat.get(), layer, cx, cz}, groups.size());
+    if (added) groups.push_back({mat, layer, cx, cz});
+    Group& g = groups[at->second];
     const Mesh* coarse = filter->coarseMesh();
     g.pieces.push_back({mesh, coarse, toRoot * world});
     if (coarse) {
@@ -122,9 +123,8 @@ void StaticBatch::Start() {
   for (MeshRenderer* r : sources) r->SetEnabled(false);
   merged_ = static_cast<int>(sources.size());
   batches_ = 0;
-  for (auto& [key, g] : groups) {
-    const std::string name = "Batch " + g.material->name + " " + std::to_string(std::get<2>(key)) + "," +
-                             std::to_string(std::get<3>(key));
+  for (const Group& g : groups) {
+    const std::string name = "Batch " + g.material->name + " " + std::to_string(g.cellX) + "," + std::to_string(g.cellZ);
     GameObject* go = World::Current().CreateGameObject(name);
     go->transform()->SetParent(transform(), false);
     go->SetLayer(g.layer);
