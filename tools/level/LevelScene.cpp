@@ -65,7 +65,8 @@ ordered_json Dressing(const Level& level) {
                                   mid + right * (s * kHedgeAcross) + Vector3{0, 0.6f, 0}, yaw, {1.2f, 1.2f, length - 8}));
     }
   }
-  return {{"name", "Runway"}, {"children", children}};
+  // None of it moves: drawn as a few merged meshes.
+  return {{"name", "Runway"}, {"components", {{{"type", "StaticBatch"}}}}, {"children", children}};
 }
 
 ordered_json Ground(const Level& level) {

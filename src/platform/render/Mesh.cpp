@@ -228,9 +228,10 @@ void Disc(Builder& b, float y, float radius, Vector3 normal, int segments) {
   for (int s = 0; s < segments; ++s) b.Tri(c, first + s, first + s + 1, normal);
 }
 
-std::shared_ptr<Mesh> MakeRound(PrimitiveType type) {
+std::shared_ptr<Mesh> MakeRound(PrimitiveType type, MeshDetail detail) {
   Builder b;
-  const int seg = 32;
+  const bool coarse = detail == MeshDetail::Coarse;
+  const int seg = coarse ? 16 : 32;
   std::vector<Vector2> prof, norm;
   if (type == PrimitiveType::Cylinder) {
     prof = {{0.5f, -1}, {0.5f, 1}};
@@ -240,7 +241,7 @@ std::shared_ptr<Mesh> MakeRound(PrimitiveType type) {
     Disc(b, -1, 0.5f, Vector3::down(), seg);
     return b.Make("Cylinder");
   }
-  const int rings = 16;
+  const int rings = coarse ? 8 : 16;
   float half = type == PrimitiveType::Capsule ? 0.5f : 0.0f;  // straight half length
   for (int r = 0; r <= rings; ++r) {
     float phi = -Mathf::PI / 2 + Mathf::PI * r / rings;
@@ -266,18 +267,23 @@ std::shared_ptr<Mesh> MakeFlat(PrimitiveType type) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
-  static std::map<PrimitiveType, std::shared_ptr<Mesh>> cache;
-  auto& m = cache[type];
+std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type, MeshDetail detail) {
+  if (!IsRound(type)) detail = MeshDetail::Full;  // flat shapes have one detail
+  static std::map<std::pair<PrimitiveType, MeshDetail>, std::shared_ptr<Mesh>> cache;
+  auto& m = cache[{type, detail}];
   if (!m) {
     switch (type) {
       case PrimitiveType::Cube: m = MakeCube(); break;
       case PrimitiveType::Plane:
       case PrimitiveType::Quad: m = MakeFlat(type); break;
-      default: m = MakeRound(type); break;
+      default: m = MakeRound(type, detail); break;
     }
   }
   return m;
+}
+
+bool Mesh::IsRound(PrimitiveType type) {
+  return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder;
 }
 
 bool Mesh::ParsePrimitive(const std::string& name, PrimitiveType& out) {

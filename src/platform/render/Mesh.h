@@ -11,6 +11,9 @@
 namespace rw {
 
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+// Round shapes come in two tessellations: Full (32 segments, 16 rings) and Coarse (half
+// of each), drawn instead where the shape covers too few pixels to show the difference.
+enum class MeshDetail { Full, Coarse };
 
 // Up to four bones that move a vertex, with weights summing to 1.
 struct BoneWeight {
@@ -59,7 +62,9 @@ class Mesh : public GpuBacked {
   const Bounds& bounds() const { return bounds_; }
 
   // Shared built-in shapes (unit size, centred; Plane is 10x10 in x/z like the usual engines).
-  static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
+  static std::shared_ptr<Mesh> Primitive(PrimitiveType type, MeshDetail detail = MeshDetail::Full);
+  // Sphere, capsule and cylinder: the shapes whose detail can drop.
+  static bool IsRound(PrimitiveType type);
   static bool ParsePrimitive(const std::string& name, PrimitiveType& out);
 
  private:

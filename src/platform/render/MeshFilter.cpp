@@ -25,6 +25,8 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
     auto shared = sharedMesh();
     mesh_ = shared ? std::make_shared<Mesh>(*shared) : std::make_shared<Mesh>();
     owned_ = true;
+    coarse_.reset();  // a copy made to be edited has no stand-in
+    coarseLooked_ = true;
   }
   return mesh_;
 }
@@ -33,6 +35,24 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
   mesh_ = std::move(m);
   primitive.clear();
   owned_ = true;
+  coarse_.reset();
+  coarseLooked_ = true;
+  coarseDetailSize_ = 0;
+}
+
+const Mesh* MeshFilter::coarseMesh() const {
+  if (!coarseLooked_) {
+    coarseLooked_ = true;
+    PrimitiveType t;
+    if (!mesh_ && Mesh::ParsePrimitive(primitive, t) && Mesh::IsRound(t)) coarse_ = Mesh::Primitive(t, MeshDetail::Coarse);
+  }
+  return coarse_.get();
+}
+
+void MeshFilter::SetCoarseMesh(std::shared_ptr<Mesh> coarse, float detailSize) {
+  coarse_ = std::move(coarse);
+  coarseLooked_ = true;
+  coarseDetailSize_ = detailSize;
 }
 
 }  // namespace rw

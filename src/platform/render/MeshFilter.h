@@ -27,12 +27,23 @@ class MeshFilter : public Component {
     return primitiveMesh_.get();
   }
 
+  // A coarser stand-in drawn where the mesh's round detail covers few pixels, else null:
+  // a round built-in shape has its coarse tessellation, a set mesh the one given with it.
+  const Mesh* coarseMesh() const;
+  // World units across the detail the coarse mesh drops; 0: the size of the placed bounds.
+  float coarseDetailSize() const { return coarseDetailSize_; }
+  /// Kept until the mesh is set again.
+  void SetCoarseMesh(std::shared_ptr<Mesh> coarse, float detailSize);
+
   std::string primitive;
   std::shared_ptr<Mesh> mesh_;
 
  private:
   bool owned_ = false;
   mutable std::shared_ptr<Mesh> primitiveMesh_;
+  mutable std::shared_ptr<Mesh> coarse_;
+  mutable bool coarseLooked_ = false;  // a primitive's coarse shape was looked up
+  float coarseDetailSize_ = 0;
 };
 
 }  // namespace rw

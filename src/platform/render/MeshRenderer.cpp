@@ -1,6 +1,9 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
+#include "platform/render/LevelOfDetail.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -23,7 +26,14 @@ void MeshRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out)
   const Mesh* mesh = filter->drawMesh();
   if (!mesh || mesh->triangles().empty()) return;
   static const auto fallback = std::make_shared<Material>();
-  Push(view, *mesh, *DrawMaterial(fallback), out, transform()->localToWorldMatrix());
+  const Matrix4x4& model = transform()->localToWorldMatrix();
+  if (const Mesh* coarse = filter->coarseMesh()) {
+    const Bounds world = TransformBounds(model, mesh->bounds());
+    const float size = filter->coarseDetailSize() > 0 ? filter->coarseDetailSize()
+                                                      : 2 * std::max({world.extents.x, world.extents.y, world.extents.z});
+    if (LevelOfDetail::Coarse(view, world, size)) mesh = coarse;
+  }
+  Push(view, *mesh, *DrawMaterial(fallback), out, model);
 }
 
 }  // namespace rw

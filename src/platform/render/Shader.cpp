@@ -61,14 +61,23 @@ in vec3 v_LocalPos;
 in vec2 v_UV;
 in vec4 v_Color;
 out vec4 o_Color;
+// Whole powers by products: a software rasteriser's pow is an exp2 of a log2 per pixel.
+float Pow40(float x) {
+  float x5 = x * x;
+  x5 = x5 * x5 * x;
+  float x10 = x5 * x5;
+  float x20 = x10 * x10;
+  return x20 * x20;
+}
 vec3 Shade(vec3 albedo, vec3 n) {
   vec3 l = -normalize(u_LightDir.xyz);
   vec3 v = normalize(u_CameraPos.xyz - v_WorldPos);
   float ndl = dot(n, l);
   float wrap = max((ndl + 0.35) / 1.35, 0.0);
   vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), 40.0) * _Glossiness * step(0.0, ndl);
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+  float specular = Pow40(max(dot(n, h), 0.0)) * _Glossiness * step(0.0, ndl);
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * 0.22;
   vec3 hemi = u_Ambient.rgb * mix(0.55, 1.15, n.y * 0.5 + 0.5);
   return albedo * (hemi + u_LightColor.rgb * wrap) + u_LightColor.rgb * specular + rim * (u_Ambient.rgb + 0.2);
 }

@@ -1,0 +1,22 @@
+#include "platform/render/LevelOfDetail.h"
+
+#include <cmath>
+
+#include "platform/render/Camera.h"
+
+namespace rw {
+
+bool LevelOfDetail::Coarse(const RenderView& view, const Bounds& world, float detailSize) {
+  const Camera& cam = view.camera;
+  const float pixelHeight = cam.pixelRect().height;
+  if (cam.orthographic()) return detailSize * pixelHeight / (2 * cam.orthographicSize()) < kCoarseBelowPixels;
+  // Depth of the box's nearest corner along the view axis: what the projection divides by.
+  const Vector3 f = view.forward, e = world.extents;
+  const float depth = Vector3::Dot(world.center - view.eye, f) -
+                      (std::fabs(f.x) * e.x + std::fabs(f.y) * e.y + std::fabs(f.z) * e.z);
+  if (depth <= cam.nearClipPlane()) return false;
+  const float focal = pixelHeight / (2 * std::tan(cam.fieldOfView() * 0.5f * Mathf::Deg2Rad));
+  return detailSize * focal < kCoarseBelowPixels * depth;
+}
+
+}  // namespace rw

@@ -1,0 +1,21 @@
+// LevelOfDetail: whether a mesh is drawn with its coarse stand-in, from how many pixels
+// its round detail covers in a camera's view.
+// Depends on: render (the view, bounds). Does not: build the coarse meshes.
+#pragma once
+#include "platform/render/Bounds.h"
+#include "platform/render/Renderer.h"
+
+namespace rw {
+
+class LevelOfDetail {
+ public:
+  // Below this many pixels across, a shape of half the segments and rings differs from
+  // the full one by under a third of a pixel at its outline.
+  static constexpr float kCoarseBelowPixels = 28;
+
+  // True when `detailSize` world units, at the near side of `world`, cover fewer than
+  // kCoarseBelowPixels of the view's height.
+  static bool Coarse(const RenderView& view, const Bounds& world, float detailSize);
+};
+
+}  // namespace rw

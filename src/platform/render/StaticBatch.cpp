@@ -1,0 +1,139 @@
+#include "platform/render/StaticBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ViewFrustum.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace rw {
+
+RW_COMPONENT(StaticBatch, Behaviour, f) {}
+
+namespace {
+
+struct Piece {
+  const Mesh* full;
+  const Mesh* coarse;  // null: the same mesh at both details
+  Matrix4x4 model;     // into the batch root's space
+};
+
+struct Group {
+  std::shared_ptr<Material> material;
+  int layer, cellX, cellZ;
+  std::vector<Piece> pieces;
+  float detailSize = 0;  // the largest round shape across, in world units
+  bool hasCoarse = false;
+};
+
+// m * (v, w), inline: a level's props run to a hundred thousand vertices.
+Vector3 Apply(const Matrix4x4& m, Vector3 v, float w) {
+  return {m.m[0][0] * v.x + m.m[1][0] * v.y + m.m[2][0] * v.z + m.m[3][0] * w,
+          m.m[0][1] * v.x + m.m[1][1] * v.y + m.m[2][1] * v.z + m.m[3][1] * w,
+          m.m[0][2] * v.x + m.m[1][2] * v.y + m.m[2][2] * v.z + m.m[3][2] * w};
+}
+
+// The pieces' meshes in one, their vertices placed by their matrices. Arrays a piece
+// lacks get what the backend would give them (normal up, uv 0, white).
+std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const std::string& name) {
+  auto shape = [&](const Piece& p) -> const Mesh& { return coarse && p.coarse ? *p.coarse : *p.full; };
+  size_t vertices = 0, indices = 0;
+  for (const Piece& p : pieces) {
+    vertices += shape(p).vertices().size();
+    indices += shape(p).triangles().size();
+  }
+  std::vector<Vector3> pos(vertices), nrm(vertices);
+  std::vector<Vector2> uv(vertices);
+  std::vector<Color> col(vertices, Color::white());
+  std::vector<int> tri;
+  tri.reserve(indices);
+  size_t base = 0;
+  for (const Piece& p : pieces) {
+    const Mesh& m = shape(p);
+    const Matrix4x4 normal = p.model.inverse().transpose();
+    const size_t n = m.vertices().size();
+    for (size_t k = 0; k < n; ++k) {
+      pos[base + k] = Apply(p.model, m.vertices()[k], 1);
+      // Not normalised: the shader normalises after interpolating, as it did unmerged.
+      nrm[base + k] = Apply(normal, k < m.normals().size() ? m.normals()[k] : Vector3::up(), 0);
+    }
+    std::copy_n(m.uv().begin(), std::min(n, m.uv().size()), uv.begin() + static_cast<std::ptrdiff_t>(base));
+    std::copy_n(m.colors().begin(), std::min(n, m.colors().size()), col.begin() + static_cast<std::ptrdiff_t>(base));
+    // A mirroring matrix turns the winding round; swap two corners to keep fronts clockwise.
+    const Vector3 x = p.model.MultiplyVector(Vector3::right()), y = p.model.MultiplyVector(Vector3::up()),
+                  z = p.model.MultiplyVector(Vector3::forward());
+    const bool mirrored = Vector3::Dot(Vector3::Cross(x, y), z) < 0;
+    const auto& t = m.triangles();
+    const int b = static_cast<int>(base);
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      tri.push_back(b + t[i]);
+      tri.push_back(b + t[mirrored ? i + 2 : i + 1]);
+      tri.push_back(b + t[mirrored ? i + 1 : i + 2]);
+    }
+    base += n;
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = name;
+  mesh->SetVertices(std::move(pos));
+  mesh->SetNormals(std::move(nrm));
+  mesh->SetUVs(std::move(uv));
+  mesh->SetColors(std::move(col));
+  mesh->SetTriangles(std::move(tri));
+  return mesh;
+}
+
+}  // namespace
+
+void StaticBatch::Start() {
+  const Matrix4x4 toRoot = transform()->worldToLocalMatrix();
+  // By material, layer and cell, in the order first met, so every run builds the same.
+  std::map<std::tuple<const Material*, int, int, int>, size_t> index;
+  std::vector<Group> groups;
+  std::vector<MeshRenderer*> sources;
+  for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+    const auto& mat = r->sharedMaterial();
+    const MeshFilter* filter = r->GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->drawMesh() : nullptr;
+    if (!r->enabled() || !mat || mat->renderQueue() >= kTransparentQueue || r->sortingOrder() != 0 || !mesh ||
+        mesh->triangles().empty() || !mesh->boneWeights().empty())
+      continue;
+    const Matrix4x4& world = r->transform()->localToWorldMatrix();
+    const Bounds placed = TransformBounds(world, mesh->bounds());
+    const int cx = static_cast<int>(std::floor(placed.center.x / kCellSize));
+    const int cz = static_cast<int>(std::floor(placed.center.z / kCellSize));
+    const int layer = r->gameObject()->layer();
+    auto [at, added] = index.try_emplace({mat.get(), layer, cx, cz}, groups.size());
+    if (added) groups.push_back({mat, layer, cx, cz});
+    Group& g = groups[at->second];
+    const Mesh* coarse = filter->coarseMesh();
+    g.pieces.push_back({mesh, coarse, toRoot * world});
+    if (coarse) {
+      g.hasCoarse = true;
+      g.detailSize = std::max(g.detailSize, 2 * std::max({placed.extents.x, placed.extents.y, placed.extents.z}));
+    }
+    sources.push_back(r);
+  }
+  for (MeshRenderer* r : sources) r->SetEnabled(false);
+  merged_ = static_cast<int>(sources.size());
+  batches_ = 0;
+  for (const Group& g : groups) {
+    const std::string name = "Batch " + g.material->name + " " + std::to_string(g.cellX) + "," + std::to_string(g.cellZ);
+    GameObject* go = World::Current().CreateGameObject(name);
+    go->transform()->SetParent(transform(), false);
+    go->SetLayer(g.layer);
+    auto* filter = go->AddComponent<MeshFilter>();
+    filter->SetMesh(Merge(g.pieces, false, name));
+    if (g.hasCoarse) filter->SetCoarseMesh(Merge(g.pieces, true, name + " coarse"), g.detailSize);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(g.material);
+    ++batches_;
+  }
+}
+
+}  // namespace rw

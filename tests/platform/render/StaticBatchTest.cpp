@@ -1,0 +1,140 @@
+#include "platform/render/StaticBatch.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "support/TestWorld.h"
+
+namespace rw::test {
+
+namespace {
+
+class MeshRecorder : public NullBackend {
+ public:
+  void Draw(const DrawItem& item) override {
+    NullBackend::Draw(item);
+    drawn.push_back(item);
+  }
+  std::vector<DrawItem> drawn;
+};
+
+int Triangles(const Mesh& m) { return static_cast<int>(m.triangles().size()) / 3; }
+
+class StaticBatchTest : public TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    Screen::SetSize(450, 800);
+    RenderBackend::SetCurrent(&backend_);
+    world().CreateGameObject("Camera")->AddComponent<Camera>();  // at the origin, looking along +z
+    root_ = world().CreateGameObject("Props");
+  }
+  void TearDown() override {
+    RenderBackend::SetCurrent(nullptr);
+    TestWorld::TearDown();
+  }
+  GameObject* Prop(const char* shape, Vector3 at, const std::shared_ptr<Material>& mat, Vector3 scale = {1, 1, 1},
+                   GameObject* parent = nullptr) {
+    GameObject* go = world().CreateGameObject(shape);
+    go->transform()->SetParent((parent ? parent : root_)->transform(), false);
+    go->transform()->SetLocalPosition(at);
+    go->transform()->SetLocalScale(scale);
+    go->AddComponent<MeshFilter>()->primitive = shape;
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    return go;
+  }
+  std::vector<DrawItem> Frame() {
+    backend_.drawn.clear();
+    Step();
+    return backend_.drawn;
+  }
+  MeshRecorder backend_;
+  GameObject* root_ = nullptr;
+  std::shared_ptr<Material> gold_ = std::make_shared<Material>(Shader::Find("Lit"));
+  std::shared_ptr<Material> hedge_ = std::make_shared<Material>(Shader::Find("Lit"));
+};
+
+TEST_F(StaticBatchTest, PropsDrawAsOneMeshPerMaterialAndCellWithTheirTrianglesInPlace) {
+  auto glass = std::make_shared<Material>(Shader::Find("Unlit/Transparent"));
+  Prop("Cube", {0, 0, 3}, gold_);
+  Prop("Cube", {1, 0, 4}, gold_, {2, 1, 1});
+  Prop("Cube", {-1, 0, 4}, hedge_);
+  Prop("Cube", {0, 0, 3 + StaticBatch::kCellSize}, gold_);  // the next cell ahead
+  Prop("Cube", {0, 1, 5}, glass);                           // transparent: sorted on its own
+  Prop("Cube", {0, -1, 5}, gold_)->GetComponent<MeshRenderer>()->SetEnabled(false);  // hidden stays hidden
+  auto* batch = root_->AddComponent<StaticBatch>();
+  const std::vector<DrawItem> drawn = Frame();
+
+  EXPECT_EQ(batch->mergedRenderers(), 4);
+  EXPECT_EQ(batch->batches(), 3);
+  ASSERT_EQ(drawn.size(), 4u);  // gold near, hedge, gold in the next cell, glass
+  int goldTriangles = 0;
+  for (const DrawItem& d : drawn)
+    if (d.material == gold_.get()) goldTriangles += Triangles(*d.mesh);
+  EXPECT_EQ(goldTriangles, 3 * 12);
+  EXPECT_EQ(drawn.back().material, glass.get());
+
+  // The stretched cube's right face lies at x = 1 + 2 * 0.5 in the merged mesh, drawn unmoved.
+  const DrawItem* near = nullptr;
+  for (const DrawItem& d : drawn)
+    if (d.material == gold_.get() && d.mesh->bounds().min().z < 5) near = &d;
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(near->model.m[3][0], 0);
+  EXPECT_FLOAT_EQ(near->mesh->bounds().max().x, 2);
+  EXPECT_FLOAT_EQ(near->mesh->bounds().min().z, 2.5f);
+}
+
+TEST_F(StaticBatchTest, MirroredPropsKeepTheirFacesOutward) {
+  Prop("Cube", {0, 0, 3}, gold_, {-1, 1, 1});
+  root_->AddComponent<StaticBatch>();
+  const std::vector<DrawItem> drawn = Frame();
+  ASSERT_EQ(drawn.size(), 1u);
+  const Mesh& m = *drawn[0].mesh;
+  for (size_t i = 0; i + 2 < m.triangles().size(); i += 3) {
+    const Vector3 a = m.vertices()[m.triangles()[i]], b = m.vertices()[m.triangles()[i + 1]],
+                  c = m.vertices()[m.triangles()[i + 2]];
+    // Clockwise fronts in a left-handed world: (b - a) x (c - a) points out of the cube.
+    const Vector3 face = Vector3::Cross(b - a, c - a);
+    EXPECT_GT(Vector3::Dot(face, (a + b + c) / 3 - Vector3{0, 0, 3}), 0) << "triangle " << i / 3;
+    EXPECT_GT(Vector3::Dot(face, m.normals()[m.triangles()[i]]), 0) << "triangle " << i / 3;
+  }
+}
+
+TEST_F(StaticBatchTest, RoundShapesDropDetailOnlyWhereTheyCoverFewPixels) {
+  const int full = Triangles(*Mesh::Primitive(PrimitiveType::Sphere));
+  const int coarse = Triangles(*Mesh::Primitive(PrimitiveType::Sphere, MeshDetail::Coarse));
+  ASSERT_LT(coarse, full / 3);
+  // At 450x800 and 60 degrees a unit sphere is about 28 pixels across at 25 units.
+  struct Case {
+    float z;
+    bool batched;
+    int want;
+  };
+  const Case cases[] = {{5, false, full}, {60, false, coarse}, {5, true, full}, {60, true, coarse}};
+  for (const Case& c : cases) {
+    GameObject* parent = world().CreateGameObject("parent");
+    Prop("Sphere", {0, 0, c.z}, gold_, {1, 1, 1}, parent);
+    if (c.batched) parent->AddComponent<StaticBatch>();
+    const std::vector<DrawItem> drawn = Frame();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(Triangles(*drawn[0].mesh), c.want) << "at z " << c.z << (c.batched ? ", batched" : "");
+    world().DestroyNow(parent);
+    Step();
+  }
+}
+
+TEST_F(StaticBatchTest, AShapeCopiedForEditingKeepsItsDetail) {
+  GameObject* go = Prop("Sphere", {0, 0, 60}, gold_);
+  go->GetComponent<MeshFilter>()->mesh();  // a copy of its own
+  const std::vector<DrawItem> drawn = Frame();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(Triangles(*drawn[0].mesh), Triangles(*Mesh::Primitive(PrimitiveType::Sphere)));
+}
+
+}  // namespace
+
+}  // namespace rw::test
