@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
@@ -38,10 +40,46 @@ struct GlMesh : GlObject {
 struct GlTexture : GlObject {
   GLuint tex = 0;
   int w = 0, h = 0;
+  bool mips = false;  // levels below 0 exist at these sizes
   ~GlTexture() override {
     if (!stale()) glDeleteTextures(1, &tex);
   }
 };
+
+// The next mip level of an RGBA8 image, each texel the rounded mean of the 2x2 it covers
+// (edge texels repeated for odd sizes). Built here rather than by glGenerateMipmap, which
+// a software driver carries out by drawing, so it first waits for every draw queued in
+// the frame: a new label or a level's first textures stalled the frame for tens of ms.
+void HalveRgba(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst) {
+  const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+  dst.resize(static_cast<size_t>(nw) * nh * 4);
+  auto at = [&](int x, int y, int c) { return int{src[(static_cast<size_t>(y) * w + x) * 4 + c]}; };
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      for (int c = 0; c < 4; ++c)
+        dst[(static_cast<size_t>(y) * nw + x) * 4 + c] =
+            static_cast<uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+    }
+  }
+}
+
+// Levels 1 and down of the bound texture from its level 0; `allocate` when the levels
+// do not exist yet at these sizes.
+void UploadMips(const std::vector<uint8_t>& level0, int w, int h, bool allocate) {
+  static std::vector<uint8_t> a, b;  // kept to reuse
+  const std::vector<uint8_t>* src = &level0;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    std::vector<uint8_t>& dst = src == &a ? b : a;
+    HalveRgba(*src, w, h, dst);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    if (allocate) glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    else glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src = &dst;
+  }
+}
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
 constexpr int kSkinFloatsPerVertex = 8;  // bone indices 4, weights 4
@@ -273,14 +311,18 @@ unsigned GlBackend::TextureFor(const Texture2D& tex) {
   else for (unsigned& u : state_.textures) u = ~0u;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const void* data = tex.pixels().empty() ? nullptr : tex.pixels().data();
-  if (t->w == tex.width() && t->h == tex.height())
+  const bool sameSize = t->w == tex.width() && t->h == tex.height();
+  if (sameSize)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), GL_RGBA, GL_UNSIGNED_BYTE, data);
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
   t->w = tex.width();
   t->h = tex.height();
   bool linear = tex.filterMode == FilterMode::Bilinear;
-  if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  const bool whole = tex.pixels().size() == static_cast<size_t>(tex.width()) * tex.height() * 4;
+  if (linear && data && whole) UploadMips(tex.pixels(), tex.width(), tex.height(), !(sameSize && t->mips));
+  else if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  t->mips = linear || (sameSize && t->mips);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
