@@ -46,21 +46,32 @@ struct GlTexture : GlObject {
   }
 };
 
-// The next mip level of an RGBA8 image, each texel the rounded mean of the 2x2 it covers
-// (edge texels repeated for odd sizes). Built here rather than by glGenerateMipmap, which
-// a software driver carries out by drawing, so it first waits for every draw queued in
-// the frame: a new label or a level's first textures stalled the frame for tens of ms.
+// The next mip level of an RGBA8 image, each texel the source sampled bilinearly at its
+// centre (a 2x2 mean for even sizes), as the driver's own mipmap blit samples. Built here
+// rather than by glGenerateMipmap, which a software driver carries out by drawing, so it
+// first waits for every draw queued in the frame: a level's first frame and every new
+// label stalled on it for tens of milliseconds.
 void HalveRgba(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst) {
   const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
   dst.resize(static_cast<size_t>(nw) * nh * 4);
-  auto at = [&](int x, int y, int c) { return int{src[(static_cast<size_t>(y) * w + x) * 4 + c]}; };
+  auto tap = [](float at, int size, int& i0, int& i1) {
+    const float f = std::clamp(at, 0.0f, static_cast<float>(size - 1));
+    i0 = static_cast<int>(f);
+    i1 = std::min(i0 + 1, size - 1);
+    return f - static_cast<float>(i0);
+  };
   for (int y = 0; y < nh; ++y) {
-    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    int y0, y1;
+    const float fy = tap((static_cast<float>(y) + 0.5f) * static_cast<float>(h) / static_cast<float>(nh) - 0.5f, h, y0, y1);
     for (int x = 0; x < nw; ++x) {
-      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-      for (int c = 0; c < 4; ++c)
-        dst[(static_cast<size_t>(y) * nw + x) * 4 + c] =
-            static_cast<uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+      int x0, x1;
+      const float fx = tap((static_cast<float>(x) + 0.5f) * static_cast<float>(w) / static_cast<float>(nw) - 0.5f, w, x0, x1);
+      auto at = [&](int px, int py, int c) { return static_cast<float>(src[(static_cast<size_t>(py) * w + px) * 4 + c]); };
+      for (int c = 0; c < 4; ++c) {
+        const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;
+        const float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * fx;
+        dst[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>(top + (bottom - top) * fy + 0.5f);
+      }
     }
   }
 }
