@@ -2,6 +2,8 @@
 // 450x800 with a fixed step, and every frame is timed from one frame's start to the next
 // (the GPU finished and the frame presented). Reported beside the empty frame (clear and
 // present) and the fill floor (one full-screen textured quad), measured in the same run.
+// Each level switch gets a line saying what its worst frame spent; --campaign adds the
+// long run through every level.
 // Also the time from process start to a start panel that takes a tap, headless and
 // offscreen (the benchmark starts itself as a child process and reads the moment back).
 #include <benchmark/benchmark.h>
