@@ -2,6 +2,8 @@
 // 450x800 with a fixed step, and every frame is timed from one frame's start to the next
 // (the GPU finished and the frame presented). Reported beside the empty frame (clear and
 // present) and the fill floor (one full-screen textured quad), measured in the same run.
+// Each level switch gets a line saying what its worst frame spent; --campaign adds the
+// long run through every level.
 // Also the time from process start to a start panel that takes a tap, headless and
 // offscreen (the benchmark starts itself as a child process and reads the moment back).
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -32,6 +35,7 @@
 #include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/storage/DataPaths.h"
 #include "runway/PlayerController.h"
 #include "shell/GameStartup.h"
@@ -59,10 +63,20 @@ fs::path FreshDataDir(const char* tag) {
   return d;
 }
 
+// One frame: its time from start to the next frame's start, split into the scene load
+// of the async pass, the rest of the game up to the tweens (starts, updates, animation),
+// rendering (late updates, culling, uploads, draws) and the GPU finishing and presenting.
 struct FrameSample {
   double ms = 0;
   RenderStats stats;
+  double updateMs = 0, renderMs = 0, finishMs = 0;
+  bool loaded = false;  // a scene load finished in this frame
+  SceneSystem::LoadTimes load;
 };
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -76,28 +90,57 @@ class FrameClock : public AppPlugin {
  public:
   static inline std::vector<FrameSample> samples;
   static inline std::vector<int> levelLoads;  // frames at which a level scene finished loading
+  static inline std::vector<std::string> levelNames;  // the scene of each of those loads
+  // End the run half a second after the first level loads again after the others (the
+  // whole campaign played), instead of running all its frames.
+  static inline bool stopAtWrap = false;
 
   bool OnStart(const AppOptions&) override {
     samples.clear();
     levelLoads.clear();
-    SceneManager::AddSceneLoaded([](Scene& s, LoadSceneMode) {
-      if (s.buildIndex > 0) levelLoads.push_back(static_cast<int>(samples.size()));
+    levelNames.clear();
+    SceneManager::AddSceneLoaded([this](Scene& s, LoadSceneMode) {
+      next_.loaded = true;
+      if (s.buildIndex <= 0) return;
+      levelLoads.push_back(static_cast<int>(samples.size()));
+      levelNames.push_back(s.name);
+      const size_t n = levelNames.size();
+      if (stopAtWrap && n > 1 && levelNames[n - 1] == levelNames[0] && levelNames[n - 2] != levelNames[0])
+        stopAt_ = samples.size() + 31;
     });
+    World::Current().AddHook(FramePhase::Tweens, [this] { tweensEnd_ = Clock::now(); });
     return true;
   }
   void BeforeFrame(int frame) override {
+    // After the renderer's own hook, which comes with the first camera.
+    if (!renderHooked_ && World::Current().Find<RenderSystem>()) {
+      renderHooked_ = true;
+      World::Current().AddHook(FramePhase::Render, [this] { renderEnd_ = Clock::now(); });
+    }
     const Clock::time_point now = Clock::now();
-    if (frame > 0) samples.push_back({std::chrono::duration<double, std::milli>(now - last_).count(), stats_});
+    if (frame > 0) {
+      next_.ms = Ms(last_, now);
+      next_.finishMs = Ms(renderEnd_, now);
+      samples.push_back(next_);
+      if (samples.size() >= stopAt_) Application::Quit();
+    }
+    next_ = {};
     last_ = now;
   }
   void AfterFrame(int) override {
     glFinish();
-    stats_ = RenderSystem::Ensure().lastFrame();
+    next_.stats = RenderSystem::Ensure().lastFrame();
+    if (next_.loaded) next_.load = World::Current().Get<SceneSystem>().lastLoadTimes();
+    const SceneSystem::LoadTimes& l = next_.load;
+    next_.updateMs = Ms(last_, tweensEnd_) - (next_.loaded ? l.unload + l.read + l.build + l.listeners : 0);
+    next_.renderMs = Ms(tweensEnd_, renderEnd_);
   }
 
  private:
-  Clock::time_point last_;
-  RenderStats stats_;
+  Clock::time_point last_, tweensEnd_, renderEnd_;
+  bool renderHooked_ = false;
+  size_t stopAt_ = SIZE_MAX;
+  FrameSample next_;
 };
 
 double g_emptyMs = 0, g_fillMs = 0;  // set by the two floor benchmarks, which run first
@@ -159,12 +202,12 @@ void BM_FillFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_FillFloor)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The whole game played by the bot for `frames` frames: the first level, the switch to
-// the second, and round again. Every frame counts, level switches included.
-void BM_LevelRun(benchmark::State& state) {
-  const int frames = static_cast<int>(state.range(0));
+// The game played by the bot offscreen for at most `frames` frames, or until the whole
+// campaign is played (`campaign`).
+void PlayGame(benchmark::State& state, int frames, bool campaign) {
   Log::SetConsoleEnabled(false);
   const fs::path data = FreshDataDir("run");
+  FrameClock::stopAtWrap = campaign;
   for (auto _ : state) {
     AppPlugin::ClearRegistered();
     GameStartup::Register();
@@ -179,11 +222,40 @@ void BM_LevelRun(benchmark::State& state) {
   }
   AppPlugin::ClearRegistered();
   fs::remove_all(data);
+}
 
+// A level switch: the frames from a second before its load to half a second after.
+bool NearSwitch(int frame, int load) { return frame + 60 >= load && frame <= load + 30; }
+
+// One line per level switch (and reload): the worst frame around it and what it spent.
+void PrintSwitches() {
+  const auto& s = FrameClock::samples;
+  const auto& loads = FrameClock::levelLoads;
+  std::printf("%-22s %6s %8s %6s | %6s %6s %6s %6s | %6s %6s %6s | %4s %4s | %8s\n", "switch", "load", "worst_ms",
+              "at", "unload", "read", "build", "setup", "update", "render", "finish", "mesh", "tex", "load_ms");
+  for (size_t k = 1; k < loads.size(); ++k) {
+    const int load = loads[k];
+    int worst = load;
+    for (int i = std::max(0, load - 60); i <= load + 30 && i < static_cast<int>(s.size()); ++i)
+      if (s[static_cast<size_t>(i)].ms > s[static_cast<size_t>(worst)].ms) worst = i;
+    if (load >= static_cast<int>(s.size())) continue;
+    const FrameSample& w = s[static_cast<size_t>(worst)];
+    const FrameSample& l = s[static_cast<size_t>(load)];
+    const std::string name = FrameClock::levelNames[k - 1] + ">" + FrameClock::levelNames[k];
+    std::printf("%-22s %6d %8.1f %+6d | %6.1f %6.1f %6.1f %6.1f | %6.1f %6.1f %6.1f | %4d %4d | %8.1f%s\n",
+                name.c_str(), load, w.ms, worst - load, w.load.unload, w.load.read, w.load.build, w.load.listeners,
+                w.updateMs, w.renderMs, w.finishMs, w.stats.meshUploads, w.stats.textureUploads, l.ms,
+                l.load.prepared ? " prepared" : "");
+  }
+  std::fflush(stdout);
+}
+
+// Frame figures from the first level on (the boot frames are the start-up's, measured
+// below); the first level's first frame is start-up too and is left out of the switches.
+void ReportFrames(benchmark::State& state) {
   const auto& s = FrameClock::samples;
   const auto& loads = FrameClock::levelLoads;
   if (loads.empty()) return state.SkipWithError("no level was loaded");
-  // From the first level on (the boot frames are the start-up's, measured below).
   std::vector<double> all, calm;
   std::vector<double> draws, tris, changes;
   double switchMax = 0;
@@ -192,10 +264,9 @@ void BM_LevelRun(benchmark::State& state) {
     all.push_back(s[i].ms);
     if (s[i].ms > s[slowest].ms) slowest = i;
     bool nearSwitch = false;
-    for (size_t k = 1; k < loads.size(); ++k)
-      nearSwitch |= static_cast<int>(i) + 60 >= loads[k] && static_cast<int>(i) <= loads[k] + 30;
+    for (size_t k = 1; k < loads.size(); ++k) nearSwitch |= NearSwitch(static_cast<int>(i), loads[k]);
     if (nearSwitch) switchMax = std::max(switchMax, s[i].ms);
-    else calm.push_back(s[i].ms);
+    else if (static_cast<int>(i) != loads.front()) calm.push_back(s[i].ms);
     draws.push_back(s[i].stats.drawCalls);
     tris.push_back(s[i].stats.triangles);
     changes.push_back(s[i].stats.stateChanges);
@@ -218,7 +289,25 @@ void BM_LevelRun(benchmark::State& state) {
   if (g_emptyMs > 0) state.counters["ratio_to_empty"] = median / g_emptyMs;
   if (g_fillMs > 0) state.counters["ratio_to_fill"] = median / g_fillMs;
 }
+
+// The whole game played by the bot for `frames` frames: the first level, the switch to
+// the second, and round again. Every frame counts, level switches included.
+void BM_LevelRun(benchmark::State& state) {
+  PlayGame(state, static_cast<int>(state.range(0)), false);
+  ReportFrames(state);
+  PrintSwitches();
+}
 BENCHMARK(BM_LevelRun)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Every level of the build played through by the bot (about 25k frames, several
+// minutes), up to the load of the first level again; registered by --campaign.
+void BM_Campaign(benchmark::State& state) {
+  PlayGame(state, 60000, true);
+  if (FrameClock::levelNames.size() < 2 || FrameClock::levelNames.back() != FrameClock::levelNames.front())
+    return state.SkipWithError("the campaign did not come round to the first level in 60000 frames");
+  ReportFrames(state);
+  PrintSwitches();
+}
 
 // In the child: a player who taps the middle of the screen as fast as frames come (down
 // in one frame, up in the next) from the first frame on. Written to stdout: the moment
@@ -315,6 +404,14 @@ BENCHMARK_CAPTURE(BM_StartUp, offscreen, "--offscreen")->Unit(benchmark::kMillis
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild(argv[2], argv[3]);
+  // --campaign adds the long run through every level: --campaign --benchmark_filter=Campaign
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--campaign") == 0) {
+      benchmark::RegisterBenchmark("BM_Campaign", BM_Campaign)->Unit(benchmark::kSecond)->Iterations(1);
+      std::copy(argv + i + 1, argv + argc, argv + i);
+      --argc;
+      break;
+    }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

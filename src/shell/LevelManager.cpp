@@ -82,6 +82,12 @@ void LevelManager::OnDestroy() {
   BaseEvent::OnDestroy();
 }
 
+void LevelManager::Update() {
+  if (toPrepare_ < 0) return;
+  SceneManager::PrepareScene(toPrepare_);
+  toPrepare_ = -1;
+}
+
 void LevelManager::LoadScene(int sceneIndex, std::function<void()> endAction, LoadSceneMode mode) {
   loadSceneByIndexActions.try_emplace(sceneIndex, std::move(endAction));
   SceneManager::LoadScene(sceneIndex, mode);
@@ -188,6 +194,7 @@ void LevelManager::OpenWinPanel(int mul) {
   outcome = Outcome::Won;
   paidMultiplier = mul;
   Prefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
+  toPrepare_ = CurSceneIndex + 1 < SceneManager::sceneCountInBuildSettings() ? CurSceneIndex + 1 : 1;
 }
 
 void LevelManager::OpenLosePanel() {
@@ -197,6 +204,7 @@ void LevelManager::OpenLosePanel() {
   OpenPanel(UIPanelEnum::UILosePanel);
   outcome = Outcome::Lost;
   OrvellStudiosSDK::SendFailed(ActiveSceneName(), Coins());
+  toPrepare_ = CurSceneIndex;  // the restart; usually still held from its load
 }
 
 void LevelManager::GoNextLevel(std::function<void()> endAction) {

@@ -60,6 +60,8 @@ class LevelManager : public BaseEvent {
   // Reachable from creation on, so the start-up sequence can initialise it later.
   void Awake() override;
   void OnDestroy() override;
+  // Reads the level that comes after the outcome ahead, the frame after its card opens.
+  void Update() override;
 
  private:
   void OnLoaded(rw::Scene& scene, rw::LoadSceneMode mode);
@@ -71,5 +73,6 @@ class LevelManager : public BaseEvent {
   int loadedListener_ = 0;
   int unloadedListener_ = 0;
   bool playable_ = false;
+  int toPrepare_ = -1;  // build index to read ahead in the next Update; -1 for none
   std::set<int> unplayable_;  // build indices found unplayable since the last good level
 };

@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
@@ -143,6 +144,41 @@ TEST_F(LevelFlow, GoingOnAfterTheLastLevelWrapsToTheFirstWhileTheCounterKeepsCou
   EXPECT_EQ(manager_->CurSceneIndex, 2);
   EXPECT_EQ(GameData::level, counter + 2);
   EXPECT_EQ(Prefs::GetInt("level"), counter + 2);
+}
+
+TEST_F(LevelFlow, TheNextLevelIsReadAheadUnderTheCardsWithoutTouchingWhatIsSaved) {
+  Prefs::SetString(LevelManager::LEVEL_COMPLETE, "2");
+  Boot();
+  ASSERT_EQ(manager_->CurSceneIndex, 3);
+  SceneSystem& scenes = World::Current().Get<SceneSystem>();
+  const int counter = GameData::level;
+  auto saved = [&] { return Prefs::GetString(LevelManager::LEVEL_COMPLETE) + " " + std::to_string(Prefs::GetInt("level")); };
+  const std::string before = saved();
+
+  manager_->OpenLosePanel();
+  Step(2);
+  EXPECT_EQ(scenes.preparedFile(), SceneManager::ScenePathByBuildIndex(3)) << "the restart's level";
+  EXPECT_EQ(saved(), before) << "nothing is saved on a loss";
+  manager_->OnReset();
+  ASSERT_TRUE(StepUntil([&] { return Star() && !manager_->IsComplete(); }, 20));
+  EXPECT_TRUE(scenes.lastLoadTimes().prepared);
+  EXPECT_EQ(manager_->CurSceneIndex, 3);
+
+  manager_->OpenWinPanel(2);
+  const std::string won = saved();
+  EXPECT_EQ(Prefs::GetString(LevelManager::LEVEL_COMPLETE), "3");
+  Step(2);
+  EXPECT_EQ(scenes.preparedFile(), SceneManager::ScenePathByBuildIndex(4));
+  EXPECT_EQ(saved(), won) << "reading ahead saves nothing";
+  EXPECT_EQ(GameData::level, counter);
+  EXPECT_EQ(manager_->CurSceneIndex, 3);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Level03");
+  manager_->GoNextLevel();
+  ASSERT_TRUE(StepUntil([&] { return Star() && SceneManager::GetActiveScene().name == "Level04"; }, 20));
+  EXPECT_TRUE(scenes.lastLoadTimes().prepared);
+  EXPECT_EQ(manager_->CurSceneIndex, 4);
+  EXPECT_TRUE(manager_->levelPlayable());
+  EXPECT_EQ(GameData::level, counter + 1);
 }
 
 TEST_F(LevelFlow, SteeringKeepsHerWithinLimitsOfTheCentreLineOnEveryLeg) {

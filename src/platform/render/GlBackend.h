@@ -31,7 +31,6 @@ class GlBackend : public RenderBackend {
   Program* ProgramFor(const Shader& shader, bool skinned);
   void Link(Program& p, const Shader& shader, bool skinned);
   unsigned TextureFor(const Texture2D& tex);
-  void UploadMips(const uint8_t* base, int width, int height);
   void UploadMesh(const Mesh& mesh);
 
   // What was last set on the context, so that a draw sets only what differs; cleared at

@@ -48,6 +48,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFile(const fs::path& file
   return s.QueueLoad(file, SceneSystem::SceneNameOf(file), index, mode);
 }
 
+void SceneManager::PrepareScene(int buildIndex) { System().Prepare(buildIndex); }
+
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
   if (scene.persistent) return Refused("SceneManager.UnloadSceneAsync: the persistent scene cannot be unloaded");
   if (!scene.isLoaded) return Refused("SceneManager.UnloadSceneAsync: the scene \"" + scene.name + "\" is not loaded");

@@ -31,6 +31,10 @@ class SceneManager {
   // Any scene file (developer scenes); its build index is -1 unless it is in the list.
   static std::shared_ptr<AsyncOperation> LoadSceneFile(const std::filesystem::path& file,
                                                        LoadSceneMode mode = LoadSceneMode::Single);
+  // Reads the scene file of a build index and the prefabs it names ahead of its load
+  // (while a result card is up), so that the load only builds. The load plays out the
+  // same; a load of another scene drops what was prepared. Out of range: nothing.
+  static void PrepareScene(int buildIndex);
   /// Refused like a load (error line, operation already done) for the persistent scene or
   /// a scene not loaded.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);

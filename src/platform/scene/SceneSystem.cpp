@@ -1,8 +1,13 @@
 #include "platform/scene/SceneSystem.h"
 
+#include <chrono>
+#include <set>
+
 #include "platform/log/Log.h"
 #include "platform/resources/AssetFile.h"
 #include "platform/resources/AsyncLoadQueue.h"
+#include "platform/resources/Prefab.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/DataPaths.h"
 
@@ -12,6 +17,32 @@ namespace rw {
 
 namespace {
 constexpr const char* kSceneExt = ".scene.json";
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point& t) {
+  const Clock::time_point now = Clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+  t = now;
+  return ms;
+}
+
+// Loads every prefab an entry names, inside prefabs too, into the resource cache. What
+// cannot be loaded is left for the build to report.
+void WarmPrefabs(const nlohmann::json& j, std::set<std::string>& seen) {
+  if (j.is_array()) {
+    for (const auto& e : j) WarmPrefabs(e, seen);
+    return;
+  }
+  if (!j.is_object()) return;
+  if (auto ref = j.find("prefab"); ref != j.end() && ref->is_string() && seen.insert(ref->get<std::string>()).second) {
+    std::string why;
+    auto prefab = std::static_pointer_cast<Prefab>(Resources::TryLoad(typeid(Prefab), ref->get<std::string>(), why));
+    if (prefab) WarmPrefabs(prefab->root, seen);
+  }
+  if (auto children = j.find("children"); children != j.end()) WarmPrefabs(*children, seen);
+  if (auto objects = j.find("objects"); objects != j.end()) WarmPrefabs(*objects, seen);
+}
 
 template <class F>
 void Guarded(const char* what, F&& f) {
@@ -117,8 +148,50 @@ void SceneSystem::RemoveListener(int id) {
   unloaded_.erase(id);
 }
 
+bool SceneSystem::Stamp(const fs::path& file, Prepared& p) {
+  std::error_code ec;
+  p.written = fs::last_write_time(file, ec);
+  if (!ec) p.size = fs::file_size(file, ec);
+  return !ec;
+}
+
+void SceneSystem::Prepare(int buildIndex) {
+  const auto& list = buildList();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) return;
+  const fs::path& file = list[buildIndex].file;
+  Prepared next;
+  if (!Stamp(file, next)) return;
+  if (prepared_.file == file && prepared_.written == next.written && prepared_.size == next.size) return;
+  prepared_ = {};
+  std::string text;
+  if (!AssetFile::ReadText(file, text)) return;
+  // Parsed without a word: a file that fails is read again by its load, which reports it.
+  try {
+    next.doc = nlohmann::json::parse(text, nullptr, false, true);
+  } catch (const nlohmann::json::exception&) {
+    return;
+  }
+  if (next.doc.is_discarded()) return;
+  std::set<std::string> seen;
+  WarmPrefabs(next.doc, seen);
+  next.file = file;
+  prepared_ = std::move(next);
+}
+
+bool SceneSystem::TakePrepared(const fs::path& file, Prepared& out) {
+  Prepared held = std::move(prepared_);
+  prepared_ = {};
+  Prepared now;
+  if (held.file.empty() || held.file != file || !Stamp(file, now)) return false;
+  if (now.written != held.written || now.size != held.size) return false;
+  out = std::move(held);
+  return true;
+}
+
 void SceneSystem::Load(const PendingLoad& p) {
   World& w = World::Current();
+  lastTimes_ = {};
+  Clock::time_point t = Clock::now();
   Scene& scene = w.CreateScene(p.name, p.buildIndex, p.file.string());
   if (p.mode == LoadSceneMode::Single) {
     scene.isLoaded = false;  // not counted or searched while the others go
@@ -132,12 +205,26 @@ void SceneSystem::Load(const PendingLoad& p) {
   } else if (w.loadedSceneCount() == 1) {
     w.SetActiveScene(&scene);
   }
-  SceneLoader::LoadFile(p.file, &scene);
+  lastTimes_.unload = MsSince(t);
+  // The document stays held after the build, so that a reload (a restart after a
+  // loss) does not read the file again.
+  Prepared used;
+  bool ok = lastTimes_.prepared = TakePrepared(p.file, used);
+  if (!ok) {
+    const bool stamped = Stamp(p.file, used);
+    used.doc = AssetFile::ReadJson(p.file, ok);
+    lastTimes_.read = MsSince(t);
+    used.file = stamped ? p.file : fs::path();
+  }
+  if (ok) SceneLoader::LoadDocument(used.doc, AssetFile::Label(p.file), &scene);
+  lastTimes_.build = MsSince(t);
+  if (ok && p.buildIndex >= 0 && !used.file.empty()) prepared_ = std::move(used);
   auto listeners = loaded_;
   // The handler is captured through its own name: clang before 16 cannot capture a
   // structured binding.
   for (auto& [id, l] : listeners)
     if (loaded_.count(id)) Guarded("sceneLoaded", [&, &handler = l] { handler(scene, p.mode); });
+  lastTimes_.listeners = MsSince(t);
 }
 
 void SceneSystem::UnloadNow(Scene& s) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,6 +31,25 @@ class SceneSystem : public WorldService {
                                             LoadSceneMode mode);
   std::shared_ptr<AsyncOperation> QueueUnload(Scene& scene);
 
+  // Reads and parses the scene file of a build index ahead of its load and loads the
+  // prefabs it names, so that the load itself only builds. One scene is held at a time
+  // (the last one loaded from the build list, until another is prepared); a load of any
+  // other file drops it, and a file changed since is read again. A file that cannot be
+  // read or parsed is not held: its load reports it as it always has.
+  void Prepare(int buildIndex);
+  // The file held by Prepare; empty when none.
+  const std::filesystem::path& preparedFile() const { return prepared_.file; }
+
+  // What the last load spent, in milliseconds.
+  struct LoadTimes {
+    double unload = 0;     // the scenes it replaced, destroyed
+    double read = 0;       // the scene file read and parsed (0 when prepared ahead)
+    double build = 0;      // objects, components, prefab instances, Awake and OnEnable
+    double listeners = 0;  // sceneLoaded listeners (the level set-up)
+    bool prepared = false;
+  };
+  const LoadTimes& lastLoadTimes() const { return lastTimes_; }
+
   int AddLoaded(SceneManager::LoadedListener l);
   int AddUnloaded(SceneManager::UnloadedListener l);
   void RemoveListener(int id);
@@ -42,7 +64,18 @@ class SceneSystem : public WorldService {
     int buildIndex;
     LoadSceneMode mode;
   };
+  struct Prepared {
+    std::filesystem::path file;
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    nlohmann::json doc;
+  };
   void Load(const PendingLoad& p);
+  // When `file` was last written and its size; false when it cannot be seen.
+  static bool Stamp(const std::filesystem::path& file, Prepared& p);
+  // Moves the prepared document of `file` into `out` when it is still the file on disk;
+  // either way nothing stays held.
+  bool TakePrepared(const std::filesystem::path& file, Prepared& out);
   void UnloadNow(Scene& s);
   void ReadBuildList();
 
@@ -52,6 +85,8 @@ class SceneSystem : public WorldService {
   std::vector<BuildEntry> build_;
   std::filesystem::path buildFrom_;  // the packaged folder the list was read from
   bool buildRead_ = false;
+  Prepared prepared_;
+  LoadTimes lastTimes_;
 };
 
 }  // namespace rw

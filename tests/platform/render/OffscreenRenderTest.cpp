@@ -119,6 +119,34 @@ TEST_F(OffscreenRender, ADynamicMeshShowsItsNewVerticesAndUploadsOnlyWhenChanged
 
 // Debug lines show only while the overlay is on; F3 turns it on and off, and a line
 // lasts its duration whether shown or not.
+TEST_F(OffscreenRender, AFarTexturedQuadShowsTheMeanOfItsTexelsAndFollowsItsUpdates) {
+  // One-texel stripes drawn about 18 times smaller than the texture (the height halves
+  // to odd sizes on the way down): only complete mip levels made from these pixels give
+  // the stripes' mean colour.
+  constexpr int w = 256, h = 200;
+  auto stripes = [](uint8_t on) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) rgba[(static_cast<size_t>(y) * w + x) * 4 + c] = x % 2 ? on : 0;
+    return rgba;
+  };
+  auto tex = std::make_shared<Texture2D>();
+  tex->SetPixels(w, h, stripes(255));
+  MakeCamera(world(), {0, 0, -1}, Color::blue());
+  auto mat = Unlit(Color::white());
+  mat->SetMainTexture(tex);
+  GameObject* quad = MakeShape(world(), PrimitiveType::Quad, {0, 0, 0}, mat);
+  quad->transform()->SetLocalScale({0.02f, 0.02f, 1});
+  Step(1);
+  auto centre = [] { return PixelAt(Display::Capture(), 225, 400); };
+  EXPECT_TRUE(Near(centre(), 128, 128, 128, 12)) << centre()[0] << " " << centre()[1] << " " << centre()[2];
+  tex->SetPixels(w, h, stripes(0));  // same size: the levels are rewritten, not left stale
+  tex->Apply();
+  Step(1);
+  EXPECT_TRUE(Near(centre(), 0, 0, 0, 6)) << centre()[0];
+}
+
 TEST_F(OffscreenRender, DebugLinesAppearWhileF3HasTheOverlayOn) {
   MakeCamera(world(), {0, 0, -5}, Color(0, 0, 1, 1));
   Debug::SetOverlayVisible(false);

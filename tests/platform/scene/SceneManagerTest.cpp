@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 #include "TestComponents.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 
@@ -153,6 +154,76 @@ TEST_F(SceneManagerTest, DeveloperSceneFileLoadsWithItsBuildIndexOrMinusOne) {
   Step(1);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Loose");
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, -1);
+}
+
+SceneSystem& Scenes() { return World::Current().Get<SceneSystem>(); }
+
+TEST_F(SceneManagerTest, APreparedSceneBuildsAsItsFileWouldAndAFileChangedSinceIsReadAgain) {
+  Write("Resources/Props/Lamp.prefab.json", R"({"name": "Lamp", "components": [ {"type": "Probe", "tag": "lamp"} ]})");
+  Write("Scenes/Level01.scene.json", R"({"objects": [
+    {"name": "Player", "components": [ {"type": "Probe", "tag": "player"} ]},
+    {"prefab": "res:Props/Lamp", "name": "Lamp1"} ]})");
+  const int cached = Resources::cachedCount();
+  SceneManager::PrepareScene(1);
+  EXPECT_EQ(Resources::cachedCount(), cached + 1) << "the prefab it names is loaded ahead";
+  EXPECT_EQ(SceneManager::sceneCount(), 0);
+  EXPECT_TRUE(events.empty()) << "nothing is built ahead";
+  SceneManager::LoadScene(1);
+  Step(1);
+  EXPECT_TRUE(Scenes().lastLoadTimes().prepared);
+  EXPECT_EQ(Scenes().lastLoadTimes().read, 0.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"player.Awake", "player.OnEnable", "lamp.Awake", "lamp.OnEnable",
+                                              "loaded Level01 #1", "player.Start", "lamp.Start"}));
+  EXPECT_NE(GameObject::Find("Lamp1"), nullptr);
+
+  SceneManager::PrepareScene(2);
+  Write("Scenes/dev/Extra.scene.json", R"({"objects": [ {"name": "Extra"}, {"name": "AddedSince"} ]})");
+  SceneManager::LoadScene(2);
+  Step(1);
+  EXPECT_FALSE(Scenes().lastLoadTimes().prepared);
+  EXPECT_NE(GameObject::Find("AddedSince"), nullptr);
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(SceneManagerTest, APreparedSceneThatIsNotTheOneLoadedIsDroppedAndAReloadNeedsNoRead) {
+  const std::filesystem::path level = SceneManager::ScenePathByBuildIndex(1);
+  SceneManager::PrepareScene(2);
+  EXPECT_EQ(Scenes().preparedFile(), SceneManager::ScenePathByBuildIndex(2));
+  SceneManager::LoadScene(1);
+  Step(1);
+  EXPECT_FALSE(Scenes().lastLoadTimes().prepared);
+  EXPECT_EQ(Scenes().preparedFile(), level) << "the level just loaded is held for a reload, Extra is gone";
+  SceneManager::LoadScene(1);
+  Step(1);
+  EXPECT_TRUE(Scenes().lastLoadTimes().prepared);
+  EXPECT_NE(GameObject::Find("Player"), nullptr);
+  SceneManager::LoadScene(2);
+  Step(1);
+  EXPECT_FALSE(Scenes().lastLoadTimes().prepared);
+  EXPECT_NE(GameObject::Find("Extra"), nullptr);
+  SceneManager::PrepareScene(13);  // out of range: nothing
+  SceneManager::PrepareScene(-1);
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(SceneManagerTest, ABrokenSceneFileGivesTheSameOneLineAndEmptySceneWhetherPreparedOrNot) {
+  Write("Scenes/Level01.scene.json", R"({"objects": [ {"name": "Player",, } ]})");
+  for (bool prepare : {false, true}) {
+    SCOPED_TRACE(prepare ? "prepared ahead" : "read by the load");
+    log().Clear();
+    events.clear();
+    if (prepare) SceneManager::PrepareScene(1);
+    EXPECT_EQ(log().entries().size(), 0u) << "preparing says nothing";
+    EXPECT_TRUE(Scenes().preparedFile().empty());
+    SceneManager::LoadScene(1);
+    Step(1);
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, "Scenes/Level01.scene.json: not valid JSON"), 1);
+    const std::vector<std::string> loaded{"loaded Level01 #1"}, reloaded{"unloaded Level01", "loaded Level01 #1"};
+    EXPECT_EQ(events, prepare ? reloaded : loaded);  // the second round replaces the first's scene
+    EXPECT_TRUE(SceneManager::GetActiveScene().roots.empty());
+    EXPECT_TRUE(Scenes().preparedFile().empty()) << "nothing broken is held";
+  }
 }
 
 }  // namespace
