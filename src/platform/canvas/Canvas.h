@@ -63,6 +63,8 @@ class Canvas : public Behaviour {
   void Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum = nullptr);
   std::vector<Graphic*> GraphicsInDrawOrder() const;
   int lastBatchCount() const { return static_cast<int>(batches_.size()); }
+  // Whether Draw has run once (its buffers are grown).
+  bool drawnOnce() const { return drawnOnce_; }
 
   // Root canvases in the order they draw: per camera by depth, then the overlays.
   static std::vector<Canvas*> DrawOrder();
@@ -80,6 +82,7 @@ class Canvas : public Behaviour {
   float planeDistance_ = 100;
   int sortingOrder_ = 0;
   float dynamicPixelsPerUnit_ = 1;
+  bool drawnOnce_ = false;
 
   Mesh mesh_;
   std::vector<Batch> batches_;

@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -24,6 +25,14 @@ void MeshRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out)
   if (!mesh || mesh->triangles().empty()) return;
   static const auto fallback = std::make_shared<Material>();
   Push(view, *mesh, *DrawMaterial(fallback), out, transform()->localToWorldMatrix());
+}
+
+bool MeshRenderer::CullBounds(Bounds& world) {
+  MeshFilter* filter = Filter();
+  const Mesh* mesh = filter ? filter->drawMesh() : nullptr;
+  if (!mesh || mesh->triangles().empty()) return false;
+  world = TransformBounds(transform()->localToWorldMatrix(), mesh->bounds());
+  return true;
 }
 
 }  // namespace rw
