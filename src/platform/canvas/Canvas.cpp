@@ -83,9 +83,9 @@ void Overlays(const std::vector<Canvas*>& roots, std::vector<Canvas*>& r) {
 
 // A world-space canvas inside a render group that the camera (any camera, for -1) does
 // not see is neither laid out nor drawn; it is laid out again before it is drawn.
-bool Unseen(const Canvas* c, int camera) {
+bool Unseen(Canvas* c, int camera) {
   if (c->renderMode() != RenderMode::WorldSpace) return false;
-  const RenderGroup* g = RenderGroup::Of(c->transform());
+  const RenderGroup* g = c->renderGroup();
   return g && (camera < 0 ? !g->seen() : !g->SeenBy(camera));
 }
 
@@ -233,6 +233,14 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   std::vector<Graphic*> out;
   ForGraphics(transform(), 1, [&](Graphic* g, float) { out.push_back(g); });
   return out;
+}
+
+RenderGroup* Canvas::renderGroup() {
+  if (groupVersion_ != GameObject::structureVersion()) {
+    group_ = RenderGroup::Of(transform());
+    groupVersion_ = GameObject::structureVersion();
+  }
+  return group_.get();
 }
 
 void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum) {
