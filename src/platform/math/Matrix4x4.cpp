@@ -28,11 +28,6 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
   return {r.x / w, r.y / w, r.z / w};
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
-  Vector4 r = *this * Vector4{p.x, p.y, p.z, 1};
-  return {r.x, r.y, r.z};
-}
-
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
   Vector4 r = *this * Vector4{v.x, v.y, v.z, 0};
   return {r.x, r.y, r.z};
