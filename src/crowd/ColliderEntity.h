@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "crowd/EntityType.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"

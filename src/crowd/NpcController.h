@@ -1,6 +1,6 @@
 #pragma once
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/canvas/Text.h"
