@@ -1,9 +1,11 @@
 // A level with 500 fans and 200 pick-ups while the star walks, headless: the cost per
 // frame of the game's behaviours, routines and tweens (target under 0.2 ms), the whole
 // frame (the benchmark's time) with the render collection on the null backend apart,
-// and the heap allocations of a steady frame (target none).
+// and the heap allocations of a steady frame (target none), also over the second half
+// of the frames alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -118,10 +120,20 @@ void BM_LevelFrame(benchmark::State& state) {
   const float z0 = level.star()->transform()->position().z;
   level.clock() = PassClock{};
   const long before = bench::AllocationCount();
-  for (auto _ : state) level.Frame();
+  // The second half apart: by then every pooled effect has played once and grown its
+  // buffers, so what is left is what a frame itself allocates.
+  const int64_t half = state.max_iterations / 2;
+  long atHalf = before;
+  int64_t frame = 0;
+  for (auto _ : state) {
+    if (frame++ == half) atHalf = bench::AllocationCount();
+    level.Frame();
+  }
   const long allocs = bench::AllocationCount() - before;
   if (level.star()->transform()->position().z <= z0) state.SkipWithError("the star did not walk");
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+  state.counters["late_allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - atHalf) / static_cast<double>(std::max<int64_t>(1, frame - half));
   const PassClock& c = level.clock();
   auto perFrame = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
   // Behaviours' Update with the routines after it; tweens with LateUpdate.

@@ -1,6 +1,7 @@
 #include "crowd/ColliderEntity.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Registry.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "services/Pools.h"
 
@@ -10,6 +11,10 @@ RW_COMPONENT(ColliderEntity, Behaviour, f) {
   f.Field("CurEntity", &ColliderEntity::CurEntity);
   f.Field("Value", &ColliderEntity::Value);
 }
+
+ColliderEntity::ColliderEntity() { Registry<ColliderEntity>::Add(this); }
+ColliderEntity::~ColliderEntity() { Registry<ColliderEntity>::Remove(this); }
+const std::vector<ColliderEntity*>& ColliderEntity::All() { return Registry<ColliderEntity>::All(); }
 
 void ColliderEntity::Start() {
   Transform* tr = transform();

@@ -12,6 +12,7 @@
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/render/Registry.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/RenderTweens.h"
@@ -32,6 +33,10 @@ RW_COMPONENT(NpcController, Behaviour, f) {
   f.Field("Radius", &NpcController::Radius);
   f.Field("Mat", &NpcController::Mat);
 }
+
+NpcController::NpcController() { Registry<NpcController>::Add(this); }
+NpcController::~NpcController() { Registry<NpcController>::Remove(this); }
+const std::vector<NpcController*>& NpcController::All() { return Registry<NpcController>::All(); }
 
 int NpcController::IsInSector(Vector3 center, float radius, Vector3 checkpos, Vector3 forward) {
   if (Vector3::Distance(center, checkpos) > radius) return -1;

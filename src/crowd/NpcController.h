@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/canvas/Text.h"
@@ -13,6 +14,12 @@ class PlayerController;
 // it, it reacts once: a friendly fan joins her follow formation, any other confronts her.
 class NpcController : public rw::Behaviour {
  public:
+  NpcController();
+  ~NpcController() override;
+  // Every NpcController that exists, in creation order (loops that run each frame use this
+  // instead of walking the scene); check IsLive before use.
+  static const std::vector<NpcController*>& All();
+
   int CharmValue = 0;
   int MinusCharmValue = 0;
   int AddCharmValue = 0;

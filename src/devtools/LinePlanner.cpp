@@ -7,6 +7,7 @@
 #include "crowd/NpcController.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Registry.h"
 #include "runway/PathFllowMove.h"
 #include "runway/PlayerController.h"
 #include "runway/PlayerMovePart.h"
@@ -306,8 +307,11 @@ bool LinePlanner::Plan(const PlayerController& star) {
 
 int64_t LinePlanner::SceneMark(const PlayerController& star) {
   int64_t waiting = 0;
-  for (NpcController* npc : FindObjectsOfType<NpcController>()) waiting += !npc->IsInHit && npc->CheckCount == 0;
-  waiting = waiting * 4096 + static_cast<int64_t>(FindObjectsOfType<ColliderEntity>().size());
+  // Asked every frame: the components' own lists, not a walk over the scene.
+  for (NpcController* npc : NpcController::All()) waiting += IsLive(npc) && !npc->IsInHit && npc->CheckCount == 0;
+  int64_t pickUps = 0;
+  for (ColliderEntity* e : ColliderEntity::All()) pickUps += IsLive(e);
+  waiting = waiting * 4096 + pickUps;
   return waiting * 65536 + star.CharmValue;
 }
 

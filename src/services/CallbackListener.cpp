@@ -32,7 +32,8 @@ void CallbackListener::AnimatorEventCallBack(const AnimationEvent& e) {
   const int frame = static_cast<int>(std::floor(clip->frameRate * e.time + 1e-3f));
   const auto* callbacks = eventHandler->GetAction(animator.get(), clip, frame);
   if (!callbacks) return;
-  // A callback may bind more callbacks: run the ones bound now.
-  const std::vector<ClipEventCallback> list = *callbacks;
-  for (const ClipEventCallback& cb : list) cb(e);
+  // A callback may bind more callbacks: run the ones bound now, each held while it runs.
+  const size_t n = callbacks->size();
+  for (size_t i = 0; i < n && i < callbacks->size(); ++i)
+    if (std::shared_ptr<const ClipEventCallback::Fn> fn = (*callbacks)[i].function(); fn && *fn) (*fn)(e);
 }

@@ -19,6 +19,8 @@ RW_COMPONENT(Animator, Behaviour, f) {
 }
 
 Animator::~Animator() {
+  if (poseLate_)
+    if (RenderGroup* g = group_.get()) g->Forget(this);
   if (registered_)
     if (AnimationSystem* s = AnimationSystem::Existing()) s->Remove(this);
 }
@@ -57,7 +59,31 @@ void Animator::ResetToDefaults() {
   cur_ = {};
   next_ = {};
   fading_ = false;
-  pending_.clear();
+  pendingCount_ = 0;
+}
+
+void Animator::CatchUp() {
+  if (!poseLate_) return;
+  poseLate_ = false;
+  WritePose();
+}
+
+// The pose waits while the rig's group went unseen in the last frame drawn.
+bool Animator::PutPoseOff() {
+  if (groupVersion_ != GameObject::structureVersion()) {
+    RenderGroup* now = RenderGroup::Of(transform());
+    if (poseLate_ && now != group_.get()) {
+      if (RenderGroup* g = group_.get()) g->Forget(this);
+      poseLate_ = false;
+    }
+    group_ = now;
+    groupVersion_ = GameObject::structureVersion();
+  }
+  RenderGroup* g = group_.get();
+  if (!g || g->seenLastFrame()) return false;
+  if (!poseLate_) g->Defer(this);
+  poseLate_ = true;
+  return true;
 }
 
 void Animator::RestoreRestPose() {
@@ -272,8 +298,12 @@ void Animator::CollectEvents(const Playback& p, double from) {
   const double a = from, b = p.time, len = clip.length;
   auto due = [&](double t) { return (p.fresh ? t >= a : t > a) && t <= b; };
   auto add = [&](const AnimationEvent& e) {
-    pending_.push_back({s->motion, e});
-    pending_.back().event.clip = s->motion.get();
+    // Slots are reused, so copying an event into one keeps the strings' buffers.
+    if (pendingCount_ == pending_.size()) pending_.emplace_back();
+    Pending& p = pending_[pendingCount_++];
+    p.clip = s->motion;
+    p.event = e;
+    p.event.clip = s->motion.get();
   };
   const auto& events = clip.events();
   if (clip.isLooping && len > 0) {
@@ -394,21 +424,18 @@ void Animator::WritePose() {
 }
 
 void Animator::Dispatch() {
-  if (pending_.empty()) return;
-  // Handlers may play states or add events: work on this frame's list only.
-  std::vector<Pending> due;
-  due.swap(pending_);
+  if (pendingCount_ == 0) return;
+  // Only Advance adds to the list, and handlers do not advance animators: indices hold.
+  const size_t n = pendingCount_;
+  pendingCount_ = 0;
   Ref<Animator> self(this);
-  for (Pending& p : due) {
+  for (size_t i = 0; i < n; ++i) {
     if (!self) return;
-    int n = AnimationEventHandlers::Deliver(gameObject(), p.event);
-    if (n == 0 && p.event.messageOptions == SendMessageOptions::RequireReceiver)
+    const Pending& p = pending_[i];
+    int got = AnimationEventHandlers::Deliver(gameObject(), p.event);
+    if (got == 0 && p.event.messageOptions == SendMessageOptions::RequireReceiver)
       Log::Error("\"" + transform()->Path() + "\" AnimationEvent \"" + p.event.functionName + "\" on clip \"" +
                  p.clip->name + "\" has no receiver");
-  }
-  if (self && pending_.empty()) {
-    due.clear();
-    pending_.swap(due);  // keep the capacity for the next frame
   }
 }
 
@@ -435,7 +462,12 @@ void Animator::Advance(float dt) {
     }
   }
   EvaluateTransitions(prev);
-  WritePose();
+  if (!PutPoseOff()) {
+    if (poseLate_)
+      if (RenderGroup* g = group_.get()) g->Forget(this);
+    poseLate_ = false;
+    WritePose();
+  }
   Dispatch();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/animation/AnimatorStateInfo.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderGroup.h"
 
 namespace rw {
 
@@ -24,8 +25,10 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 // Plays a controller's states on the bones below its object. Advanced by the animation
 // system once per frame (FramePhase::Animation); clip events are delivered after the pose
-// of that frame is written.
-class Animator : public Behaviour {
+// of that frame is written. Inside a render group that no camera saw last frame, the
+// states, parameters and events go on but the pose is written only once the group is
+// seen again, before it is drawn.
+class Animator : public Behaviour, private LateWork {
  public:
   // Serialised.
   std::shared_ptr<AnimatorController> controller;
@@ -87,6 +90,8 @@ class Animator : public Behaviour {
 
   // One step of dt seconds (the animation system calls it each frame).
   void Advance(float dt);
+  // Writes a pose that was put off while nobody saw the rig (done before it is drawn).
+  void CatchUp() override;
 
  private:
   struct Playback {
@@ -127,6 +132,7 @@ class Animator : public Behaviour {
   void EvaluateTransitions(double prevTime);
   void Sample(const Playback& p, std::vector<Vector3>& out) const;
   void WritePose();
+  bool PutPoseOff();
   void Dispatch();
 
   bool registered_ = false;
@@ -138,7 +144,11 @@ class Animator : public Behaviour {
   std::vector<Binding> bindings_;
   std::unordered_map<const AnimationClip*, std::vector<int>> curveBindings_;
   std::vector<Vector3> poseA_, poseB_;
-  std::vector<Pending> pending_;
+  std::vector<Pending> pending_;  // the first pendingCount_ are due
+  size_t pendingCount_ = 0;
+  Ref<RenderGroup> group_;  // resolved again when the scene's structure changes
+  uint64_t groupVersion_ = ~0ull;
+  bool poseLate_ = false;  // waiting in group_ for CatchUp
 };
 
 }  // namespace rw

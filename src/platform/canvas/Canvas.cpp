@@ -9,6 +9,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Registry.h"
+#include "platform/render/RenderGroup.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -80,6 +81,14 @@ void Overlays(const std::vector<Canvas*>& roots, std::vector<Canvas*>& r) {
   SortCanvases(r, [](Canvas*) { return 0.0f; });
 }
 
+// A world-space canvas inside a render group that the camera (any camera, for -1) does
+// not see is neither laid out nor drawn; it is laid out again before it is drawn.
+bool Unseen(Canvas* c, int camera) {
+  if (c->renderMode() != RenderMode::WorldSpace) return false;
+  const RenderGroup* g = c->renderGroup();
+  return g && (camera < 0 ? !g->seen() : !g->SeenBy(camera));
+}
+
 void CanvasPass(RenderPassStage stage, RenderContext& ctx) {
   // Rendering runs on the main thread only; kept lists spare a frame its allocations.
   // The roots are found once a frame, before the cameras draw.
@@ -87,11 +96,21 @@ void CanvasPass(RenderPassStage stage, RenderContext& ctx) {
   switch (stage) {
     case RenderPassStage::BeforeCameras:
       LiveRoots(roots);
-      for (Canvas* c : roots) c->UpdateLayout();
+      for (Canvas* c : roots) {
+        if (!Unseen(c, -1)) {
+          c->UpdateLayout();
+        } else if (!c->drawnOnce()) {
+          // Built once where nothing is drawn, so its buffers grow now and not when first seen.
+          static NullBackend nothing;
+          c->UpdateLayout();
+          c->Draw(nothing, true);
+        }
+      }
       return;
     case RenderPassStage::AfterCamera:
       CanvasesOf(*ctx.camera, roots, drawn);
       for (Canvas* c : drawn) {
+        if (Unseen(c, ctx.cameraIndex)) continue;
         const bool world = c->renderMode() == RenderMode::WorldSpace;
         c->Draw(ctx.backend, world, world ? &ctx.frustum : nullptr);
       }
@@ -216,7 +235,16 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   return out;
 }
 
+RenderGroup* Canvas::renderGroup() {
+  if (groupVersion_ != GameObject::structureVersion()) {
+    group_ = RenderGroup::Of(transform());
+    groupVersion_ = GameObject::structureVersion();
+  }
+  return group_.get();
+}
+
 void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum) {
+  drawnOnce_ = true;
   const float ppu = renderMode_ == RenderMode::WorldSpace ? dynamicPixelsPerUnit_ : scaleFactor();
   pos_.clear();
   uv_.clear();

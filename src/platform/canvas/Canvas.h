@@ -20,6 +20,7 @@
 namespace rw {
 
 class Graphic;
+class RenderGroup;
 struct ViewFrustum;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -63,6 +64,10 @@ class Canvas : public Behaviour {
   void Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum = nullptr);
   std::vector<Graphic*> GraphicsInDrawOrder() const;
   int lastBatchCount() const { return static_cast<int>(batches_.size()); }
+  // Whether Draw has run once (its buffers are grown).
+  bool drawnOnce() const { return drawnOnce_; }
+  // The render group it is drawn in (RenderGroup::Of), kept while the scene's structure holds.
+  RenderGroup* renderGroup();
 
   // Root canvases in the order they draw: per camera by depth, then the overlays.
   static std::vector<Canvas*> DrawOrder();
@@ -80,6 +85,9 @@ class Canvas : public Behaviour {
   float planeDistance_ = 100;
   int sortingOrder_ = 0;
   float dynamicPixelsPerUnit_ = 1;
+  bool drawnOnce_ = false;
+  Ref<RenderGroup> group_;
+  uint64_t groupVersion_ = ~0ull;
 
   Mesh mesh_;
   std::vector<Batch> batches_;

@@ -8,7 +8,11 @@ namespace rw {
 
 namespace {
 uint64_t g_componentChanges = 0;
-}
+uint64_t g_structureChanges = 0;
+}  // namespace
+
+uint64_t GameObject::structureVersion() { return g_structureChanges; }
+void GameObject::TouchStructure() { ++g_structureChanges; }
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
   transform_ = new Transform();
@@ -22,6 +26,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 }
 
 GameObject::~GameObject() {
+  ++g_structureChanges;
   // Components go in reverse order of addition; the transform last.
   while (!components_.empty()) components_.pop_back();
 }
@@ -35,6 +40,7 @@ void GameObject::Attach(Component* c) {
   c->gameObject_ = this;
   components_.emplace_back(c);
   componentsVersion_ = ++g_componentChanges;
+  ++g_structureChanges;
   World::Current().OnComponentAdded(c);
 }
 
@@ -43,6 +49,7 @@ void GameObject::RemoveComponent(Component* c) {
                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   if (it != components_.end()) components_.erase(it);
   componentsVersion_ = ++g_componentChanges;
+  ++g_structureChanges;
 }
 
 void GameObject::SetActive(bool active) {
@@ -55,6 +62,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;  // the subtree below keeps its state
+  ++g_structureChanges;
   // Flags first for the whole subtree, so hooks see a consistent hierarchy.
   World& w = World::Current();
   ScratchLists<GameObject*>::Lease changed(w.activationChanges());

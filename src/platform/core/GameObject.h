@@ -96,6 +96,11 @@ class GameObject : public Object {
   // Changes whenever a component is added or removed, and differs between objects, so a
   // component may keep a sibling it looked up until this moves on.
   uint64_t componentsVersion() const { return componentsVersion_; }
+  // Moves on whenever any object gains or loses a component, changes parent or activity,
+  // or is marked for destruction, so per-frame lists over the scene (what is drawn) are
+  // rebuilt only after such a change.
+  static uint64_t structureVersion();
+  static void TouchStructure();
 
   // Active object of a loaded scene by name, or by path "a/b" from a root.
   /// Null when nothing matches; a plain name searches depth-first across loaded scenes.

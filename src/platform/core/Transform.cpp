@@ -172,6 +172,7 @@ void Transform::SetParent(Transform* p, bool keepWorld) {
                        scene->roots.end());
   }
   parent_ = p;
+  GameObject::TouchStructure();
   if (p) {
     p->children_.push_back(this);
     go->sceneHandle_ = 0;

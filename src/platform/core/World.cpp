@@ -158,6 +158,7 @@ void World::Destroy(Object* obj, float delay) {
   if (auto* go = dynamic_cast<GameObject*>(obj)) {
     if (go->destroyPending_) return;
     if (delay <= 0) go->destroyPending_ = true;
+    GameObject::TouchStructure();
   } else if (auto* c = dynamic_cast<Component*>(obj)) {
     if (dynamic_cast<Transform*>(c)) {
       Log::Error("Destroying the transform component is not allowed; destroy its object.");
@@ -165,6 +166,7 @@ void World::Destroy(Object* obj, float delay) {
     }
     if (c->destroyPending_) return;
     if (delay <= 0) c->destroyPending_ = true;
+    GameObject::TouchStructure();
   }
   PendingDestroy p{obj, obj->slot(), obj->generation(), Time::time() + delay};
   (delay > 0 ? delayedDestroy_ : destroyQueue_).push_back(p);
@@ -201,6 +203,7 @@ void World::FlushDestroyQueue() {
 
 void World::DestroyObjectTree(GameObject* go) {
   go->destroyPending_ = true;
+  GameObject::TouchStructure();
   // OnDisable for the whole tree first, then OnDestroy children first.
   if (go->activeInHierarchy_) DisableHierarchy(go);
   struct PostOrder {

@@ -15,20 +15,17 @@ static Matrix4x4 FromGlm(const glm::mat4& g) {
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
 
+// Written out in glm's order, (c0 x + c1 y) + (c2 z + c3 w), so results stay bit for bit,
+// without building a glm matrix for every point (canvas and particle vertices).
 Vector4 Matrix4x4::operator*(Vector4 v) const {
-  glm::vec4 r = ToGlm(*this) * glm::vec4(v.x, v.y, v.z, v.w);
-  return {r.x, r.y, r.z, r.w};
+  auto row = [&](int r) { return (m[0][r] * v.x + m[1][r] * v.y) + (m[2][r] * v.z + m[3][r] * v.w); };
+  return {row(0), row(1), row(2), row(3)};
 }
 
 Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
   Vector4 r = *this * Vector4{p.x, p.y, p.z, 1};
   float w = r.w != 0 ? r.w : 1.0f;
   return {r.x / w, r.y / w, r.z / w};
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
-  Vector4 r = *this * Vector4{p.x, p.y, p.z, 1};
-  return {r.x, r.y, r.z};
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {

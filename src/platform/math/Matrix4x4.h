@@ -9,7 +9,11 @@ struct Matrix4x4 {
 
   Matrix4x4 operator*(const Matrix4x4& o) const;
   Vector3 MultiplyPoint(Vector3 p) const;    // with perspective divide
-  Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine
+  // Affine; inline for the loops over vertices, in the same order as operator*(Vector4).
+  Vector3 MultiplyPoint3x4(Vector3 p) const {
+    auto row = [&](int r) { return (m[0][r] * p.x + m[1][r] * p.y) + (m[2][r] * p.z + m[3][r]); };
+    return {row(0), row(1), row(2)};
+  }
   Vector3 MultiplyVector(Vector3 v) const;
   Vector4 operator*(Vector4 v) const;
   Matrix4x4 inverse() const;

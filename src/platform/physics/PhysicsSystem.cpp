@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ScratchLists.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -206,14 +207,16 @@ void PhysicsSystem::Dispatch(const Event& e) {
 // sits on a parent, of the rigidbody's object too.
 void PhysicsSystem::Send(Contact type, Collider* self, Collider* other) {
   Ref<Collider> otherRef(other);
-  std::vector<Ref<Behaviour>> targets;
+  // A hook may send more (one that moves or disables colliders): a list per nesting level.
+  static ScratchLists<Ref<Behaviour>> lists;
+  ScratchLists<Ref<Behaviour>>::Lease targets(lists);
   GameObject* own = self->gameObject();
   for (auto& comp : own->components())
-    if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets->emplace_back(b);
   if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != own)
     for (auto& comp : rb->gameObject()->components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
-  for (auto& t : targets) {
+      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets->emplace_back(b);
+  for (auto& t : *targets) {
     Behaviour* b = t.get();
     Collider* o = otherRef.get();
     if (!b || !o) continue;

@@ -101,10 +101,17 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> r;
-  for (Camera* c : Registry<Camera>::All())
-    if (IsLive(c) && c->enabled()) r.push_back(c);
-  std::stable_sort(r.begin(), r.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  AllCameras(r);
   return r;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+  out.clear();
+  for (Camera* c : Registry<Camera>::All())
+    if (IsLive(c) && c->enabled()) out.push_back(c);
+  // A stable insertion sort: a handful of cameras, and no scratch buffer each frame.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth() < out[j - 1]->depth(); --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace rw

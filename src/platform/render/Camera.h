@@ -63,6 +63,8 @@ class Camera : public Behaviour {
   // Enabled cameras on active objects in drawing order.
   /// Transient: pointers are valid for this frame only.
   static std::vector<Camera*> allCameras();
+  // The same into `out` (cleared first), for a caller that keeps the list from frame to frame.
+  static void AllCameras(std::vector<Camera*>& out);
 
  private:
   friend struct CameraFields;

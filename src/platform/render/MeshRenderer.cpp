@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/LevelOfDetail.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -34,6 +35,14 @@ void MeshRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out)
     if (LevelOfDetail::Coarse(view, world, size)) mesh = coarse;
   }
   Push(view, *mesh, *DrawMaterial(fallback), out, model);
+}
+
+bool MeshRenderer::CullBounds(Bounds& world) {
+  MeshFilter* filter = Filter();
+  const Mesh* mesh = filter ? filter->drawMesh() : nullptr;
+  if (!mesh || mesh->triangles().empty()) return false;
+  world = TransformBounds(transform()->localToWorldMatrix(), mesh->bounds());
+  return true;
 }
 
 }  // namespace rw

@@ -9,6 +9,7 @@ class MeshFilter;
 class MeshRenderer : public Renderer {
  public:
   void Collect(const RenderView& view, std::vector<RenderItem>& out) override;
+  bool CullBounds(Bounds& world) override;
 
  private:
   MeshFilter* Filter();

@@ -13,7 +13,12 @@ ParticleSystemRenderer::ParticleSystemRenderer() : defaultMaterial_(Shader::Find
 }
 
 void ParticleSystemRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out) {
-  auto* ps = GetComponent<ParticleSystem>();
+  if (systemVersion_ != gameObject()->componentsVersion()) {
+    system_ = GetComponent<ParticleSystem>();
+    systemVersion_ = gameObject()->componentsVersion();
+  }
+  ParticleSystem* ps = system_.get();
+  if (ps && ps->destroyPending()) ps = nullptr;
   if (!ps || ps->particles().empty()) return;
   const bool local = ps->simulationSpace() == ParticleSpace::Local;
   const Matrix4x4& toWorld = transform()->localToWorldMatrix();

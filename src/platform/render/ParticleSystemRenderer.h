@@ -1,8 +1,11 @@
 #pragma once
+#include "platform/core/Ref.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
 namespace rw {
+
+class ParticleSystem;
 
 // Draws the particles of the ParticleSystem on its object as camera-facing quads.
 class ParticleSystemRenderer : public Renderer {
@@ -18,6 +21,8 @@ class ParticleSystemRenderer : public Renderer {
   std::vector<Color> c_;
   std::vector<int> t_;
   Material defaultMaterial_;
+  Ref<ParticleSystem> system_;  // kept while the object's components stay as they were
+  uint64_t systemVersion_ = 0;
 };
 
 }  // namespace rw

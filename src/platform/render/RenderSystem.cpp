@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Debug.h"
@@ -50,10 +51,14 @@ void RenderSystem::Render() {
   backend.SetViewport(0, 0, w, h);
   backend.Clear(true, true, Color::black());
 
+  Camera::AllCameras(cameras_);
+  if (listsVersion_ != GameObject::structureVersion()) RebuildLists();
+  TestGroups();
+
   RenderContext pre{backend};
   for (auto& p : Passes()) p(RenderPassStage::BeforeCameras, pre);
 
-  for (Camera* cam : Camera::allCameras()) DrawCamera(*cam, backend);
+  for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], static_cast<int>(i), backend);
 
   RenderContext overlay{backend};
   backend.SetViewport(0, 0, w, h);
@@ -73,7 +78,94 @@ void RenderSystem::Render() {
   lastFrame_.stateChanges = after.stateChanges - before.stateChanges;
 }
 
-void RenderSystem::DrawCamera(Camera& cam, RenderBackend& backend) {
+void RenderSystem::RebuildLists() {
+  listsVersion_ = GameObject::structureVersion();
+  constexpr uint32_t kNone = ~0u;
+  for (RenderGroup* g : Registry<RenderGroup>::All()) g->slot_ = kNone;
+  // Group 0 holds the renderers of no group; the others come in order of first use.
+  groups_.assign(1, Group{nullptr, 0, 0});
+  pending_.clear();
+  std::vector<Vector3>& lo = groupLo_;
+  std::vector<Vector3>& hi = groupHi_;
+  lo.assign(1, {});
+  hi.assign(1, {});
+  auto slotOf = [&](RenderGroup* g) {
+    if (g->slot_ != kNone) return g->slot_;
+    g->slot_ = static_cast<uint32_t>(groups_.size());
+    groups_.push_back({g, 0, 0});
+    const float inf = std::numeric_limits<float>::infinity();
+    lo.push_back({inf, inf, inf});
+    hi.push_back({-inf, -inf, -inf});
+    g->bounded_ = true;
+    if (g->size != Vector3::zero()) {
+      const Bounds authored(g->center, g->size);
+      lo.back() = authored.min();
+      hi.back() = authored.max();
+    }
+    return g->slot_;
+  };
+  for (RenderGroup* g : Registry<RenderGroup>::All())
+    if (IsLive(g)) slotOf(g);
+  uint32_t order = 0;
+  for (Renderer* rd : Registry<Renderer>::All()) {
+    const uint32_t o = order++;
+    if (!rd->enabled() || !IsLive(rd)) continue;
+    RenderGroup* g = RenderGroup::Of(rd->transform());
+    const uint32_t slot = g ? slotOf(g) : 0;
+    pending_.push_back({rd, o, slot});
+    if (!g || !g->bounded_) continue;
+    // The renderer's box turned any way about its pivot, in the group's space.
+    Bounds w;
+    const Transform* gt = g->transform();
+    const Vector3 gs = gt->lossyScale();
+    const float scale = std::min({std::abs(gs.x), std::abs(gs.y), std::abs(gs.z)});
+    if (!rd->CullBounds(w) || scale <= 0) {
+      g->bounded_ = false;
+      continue;
+    }
+    const Vector3 pivot = rd->transform()->position();
+    const float r = ((w.center - pivot).magnitude() + w.extents.magnitude()) / scale;
+    const Vector3 c = gt->InverseTransformPoint(pivot);
+    lo[slot] = Vector3::Min(lo[slot], c - Vector3(r, r, r));
+    hi[slot] = Vector3::Max(hi[slot], c + Vector3(r, r, r));
+  }
+  for (size_t i = 1; i < groups_.size(); ++i) {
+    RenderGroup* g = groups_[i].group;
+    g->bounded_ = g->bounded_ && lo[i].x <= hi[i].x;
+    if (g->bounded_) g->local_.SetMinMax(lo[i], hi[i]);
+  }
+  // Each group's renderers side by side, in creation order within a group.
+  for (const Pending& p : pending_) ++groups_[p.slot].end;
+  uint32_t at = 0;
+  for (Group& g : groups_) {
+    const uint32_t n = g.end;
+    g.begin = g.end = at;
+    at += n;
+  }
+  members_.resize(pending_.size());
+  for (const Pending& p : pending_) members_[groups_[p.slot].end++] = {p.renderer, p.order};
+}
+
+void RenderSystem::TestGroups() {
+  frusta_.clear();
+  for (Camera* cam : cameras_) frusta_.push_back(ViewFrustum::FromMatrix(cam->projectionMatrix() * cam->worldToCameraMatrix()));
+  const uint32_t all = ~0u;
+  for (RenderGroup* g : Registry<RenderGroup>::All()) {
+    if (!IsLive(g)) continue;
+    g->tested_ = true;
+    if (!g->bounded_ || cameras_.size() > 32) {
+      g->seen_ = all;
+    } else {
+      const Bounds box = TransformBounds(g->transform()->localToWorldMatrix(), g->local_);
+      g->seen_ = 0;
+      for (size_t i = 0; i < frusta_.size(); ++i)
+        if (frusta_[i].Intersects(box)) g->seen_ |= 1u << i;
+    }
+    if (g->seen_ != 0) g->CatchUp();
+  }
+}
+
+void RenderSystem::DrawCamera(Camera& cam, int index, RenderBackend& backend) {
   Rect r = cam.pixelRect();
   if (r.width < 1 || r.height < 1) return;
   backend.SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
@@ -92,10 +184,18 @@ void RenderSystem::DrawCamera(Camera& cam, RenderBackend& backend) {
   }
   backend.SetView(v);
 
-  const RenderView view{cam, v.cameraPosition, cam.transform()->forward(), ViewFrustum::FromMatrix(v.proj * v.view)};
+  const RenderView view{cam, v.cameraPosition, cam.transform()->forward(), frusta_[static_cast<size_t>(index)]};
   items_.clear();
-  for (Renderer* rd : Registry<Renderer>::All())
-    if (rd->enabled() && IsLive(rd) && cam.Sees(rd->gameObject()->layer())) rd->Collect(view, items_);
+  itemOrder_.clear();
+  for (const Group& g : groups_) {
+    if (g.group && !g.group->SeenBy(index)) continue;
+    for (uint32_t m = g.begin; m < g.end; ++m) {
+      Renderer* rd = members_[m].renderer;
+      if (!rd->enabled() || !cam.Sees(rd->gameObject()->layer())) continue;
+      rd->Collect(view, items_);
+      itemOrder_.resize(items_.size(), members_[m].order);
+    }
+  }
 
   // One integer per item sorts the lot: queue, then (transparent only) sorting order,
   // then distance, near first for opaque and far first for transparent; ties keep the
@@ -110,14 +210,15 @@ void RenderSystem::DrawCamera(Camera& cam, RenderBackend& backend) {
     if (transparent) d = ~d;
     const uint64_t queue = static_cast<uint64_t>(std::clamp(it.queue, 0, 0xFFFF));
     const uint64_t order = transparent ? static_cast<uint64_t>(std::clamp(it.sortingOrder, -32768, 32767) + 32768) : 0;
-    keys_.push_back({queue << 48 | order << 32 | d, static_cast<uint32_t>(i)});
+    keys_.push_back({queue << 48 | order << 32 | d, itemOrder_[i], static_cast<uint32_t>(i)});
   }
   std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
-    return a.key != b.key ? a.key < b.key : a.index < b.index;
+    if (a.key != b.key) return a.key < b.key;
+    return a.order != b.order ? a.order < b.order : a.index < b.index;
   });
   for (const SortKey& k : keys_) backend.Draw(items_[k.index].draw);
 
-  RenderContext ctx{backend, &cam, v, view.frustum};
+  RenderContext ctx{backend, &cam, v, view.frustum, index};
   for (auto& p : Passes()) p(RenderPassStage::AfterCamera, ctx);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderGroup.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ViewFrustum.h"
 
@@ -32,11 +33,14 @@ struct RenderContext {
   Camera* camera = nullptr;  // null for BeforeCameras and Overlay
   ViewUniforms view;
   ViewFrustum frustum{};  // the camera's, for AfterCamera
+  int cameraIndex = -1;   // the camera's place in this frame's draw order (RenderGroup::SeenBy)
 };
 
 // Draws the frame in the Render phase: per camera by depth, opaque front to back,
 // transparent back to front, then its canvases; then overlay canvases and the debug
-// lines. Other modules (the canvas) add their passes with AddPass.
+// lines. Other modules (the canvas) add their passes with AddPass. The live renderers
+// are listed by group and kept until the scene's structure changes; a group outside a
+// camera's view is passed over whole, and work it put off catches up when it is seen.
 class RenderSystem : public WorldService {
  public:
   RenderSystem();
@@ -54,17 +58,41 @@ class RenderSystem : public WorldService {
   static RenderSystem& Ensure();
 
  private:
-  void DrawCamera(Camera& cam, RenderBackend& backend);
+  void DrawCamera(Camera& cam, int index, RenderBackend& backend);
   void DrawDebugLines(RenderBackend& backend);
+  void RebuildLists();
+  void TestGroups();
 
   int hook_ = 0;
   RenderStats lastFrame_;
   struct SortKey {
     uint64_t key;
+    uint32_t order;  // the renderer's creation order, so ties keep it
     uint32_t index;
   };
+  struct Member {
+    Renderer* renderer;
+    uint32_t order;
+  };
+  struct Group {
+    RenderGroup* group;  // null for the renderers of no group
+    uint32_t begin, end;  // its renderers in members_
+  };
   std::vector<RenderItem> items_;
+  std::vector<uint32_t> itemOrder_;
   std::vector<SortKey> keys_;
+  std::vector<Camera*> cameras_;
+  std::vector<Member> members_;
+  std::vector<Group> groups_;
+  std::vector<ViewFrustum> frusta_;  // of cameras_
+  // Scratch of RebuildLists.
+  struct Pending {
+    Renderer* renderer;
+    uint32_t order, slot;
+  };
+  std::vector<Pending> pending_;
+  std::vector<Vector3> groupLo_, groupHi_;
+  uint64_t listsVersion_ = ~0ull;
   std::unique_ptr<Mesh> lineMesh_;
 };
 

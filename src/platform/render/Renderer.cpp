@@ -17,8 +17,20 @@ struct RendererFields {
 };
 RW_COMPONENT(Renderer, Component, f) { RendererFields::Add(f); }
 
-Renderer::Renderer() { Registry<Renderer>::Add(this); }
-Renderer::~Renderer() { Registry<Renderer>::Remove(this); }
+Renderer::Renderer() {
+  Registry<Renderer>::Add(this);
+  GameObject::TouchStructure();
+}
+Renderer::~Renderer() {
+  Registry<Renderer>::Remove(this);
+  GameObject::TouchStructure();
+}
+
+void Renderer::SetEnabled(bool e) {
+  if (e == enabled_) return;
+  enabled_ = e;
+  GameObject::TouchStructure();  // the render system's list of live renderers
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   material_ = std::move(m);

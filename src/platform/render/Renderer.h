@@ -35,7 +35,7 @@ class Renderer : public Component {
   ~Renderer() override;
 
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool e) { enabled_ = e; }
+  void SetEnabled(bool e);
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int o) { sortingOrder_ = o; }
 
@@ -48,6 +48,9 @@ class Renderer : public Component {
 
   // Appends what this renderer draws for the view.
   virtual void Collect(const RenderView& view, std::vector<RenderItem>& out) = 0;
+  // The world box that Collect culls with, as placed now; false when it draws nothing
+  // now or cannot tell where it draws (what it draws moves on its own).
+  virtual bool CullBounds(Bounds& /*world*/) { return false; }
 
  protected:
   // The material to draw with: the renderer's, else `fallback`.

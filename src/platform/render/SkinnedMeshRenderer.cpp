@@ -66,4 +66,11 @@ void SkinnedMeshRenderer::Collect(const RenderView& view, std::vector<RenderItem
   it.draw.boneCount = static_cast<int>(m.size());
 }
 
+bool SkinnedMeshRenderer::CullBounds(Bounds& world) {
+  if (!mesh_ || mesh_->triangles().empty()) return false;
+  world = TransformBounds(transform()->localToWorldMatrix(), mesh_->bounds());
+  world.extents += Vector3(kPoseMargin, kPoseMargin, kPoseMargin);
+  return true;
+}
+
 }  // namespace rw

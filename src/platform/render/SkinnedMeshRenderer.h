@@ -32,6 +32,7 @@ class SkinnedMeshRenderer : public Renderer {
   std::vector<Vector3> BakeVertices();
 
   void Collect(const RenderView& view, std::vector<RenderItem>& out) override;
+  bool CullBounds(Bounds& world) override;
 
  private:
   std::shared_ptr<Mesh> mesh_;

@@ -4,6 +4,10 @@
 
 #include "AnimationFixture.h"
 #include "platform/animation/AnimationEventHandlers.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderGroup.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 
 namespace rw {
@@ -67,6 +71,38 @@ TEST_F(AnimatorTest, LoopingClipFiresEachEventOncePerPassIncludingStartAndLastFr
                                    "mid@walk",   "end@walk", "start@walk", "mid@walk"};
   EXPECT_EQ(rec->got, want);
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(AnimatorTest, ARigNobodySeesKeepsItsEventsAndShowsTheSamePoseOnceSeen) {
+  Screen::SetSize(450, 800);
+  Camera* cam = world().CreateGameObject("Camera")->AddComponent<Camera>();  // looking along +z
+  RenderSystem::Ensure();
+  auto rig = [&](Vector3 at) {
+    Animator* a = Rig("fan", controller);
+    a->transform()->SetPosition(at);
+    RenderGroup* g = a->gameObject()->AddComponent<RenderGroup>();
+    g->size = {1, 2, 1};
+    a->Play("walk");
+    return a;
+  };
+  Animator* seen = rig({0, 0, 10});
+  Animator* hidden = rig({0, 0, -10});
+  auto* seenEvents = seen->gameObject()->AddComponent<Recorder>();
+  auto* hiddenEvents = hidden->gameObject()->AddComponent<Recorder>();
+  Transform* seenHips = seen->transform()->Find("Hips");
+  Transform* hiddenHips = hidden->transform()->Find("Hips");
+  Step(1, 0.1f);
+  const Vector3 firstPose = hiddenHips->localPosition();  // posed before any frame was drawn
+  Step(4, 0.1f);
+  EXPECT_EQ(hiddenHips->localPosition(), firstPose);  // not posed while out of view
+  EXPECT_NE(seenHips->localPosition(), firstPose);
+  EXPECT_EQ(hiddenEvents->got, seenEvents->got);  // its events still fire
+  EXPECT_FALSE(seenEvents->got.empty());
+  // Turned to: drawn with the pose it would have had all along.
+  cam->transform()->SetEulerAngles({0, 180, 0});
+  Step(1, 0.1f);
+  EXPECT_EQ(hiddenHips->localPosition(), seenHips->localPosition());
+  EXPECT_EQ(hiddenEvents->got, seenEvents->got);
 }
 
 TEST_F(AnimatorTest, OneShotClipFiresStartAndEndOnceThenLeavesByExitTime) {

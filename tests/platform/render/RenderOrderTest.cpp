@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderGroup.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "support/TestWorld.h"
@@ -31,13 +32,15 @@ class RenderOrderTest : public TestWorld {
     RenderBackend::SetCurrent(nullptr);
     TestWorld::TearDown();
   }
-  void Cube(Vector3 at, const std::shared_ptr<Material>& mat, int sortingOrder = 0) {
+  GameObject* Cube(Vector3 at, const std::shared_ptr<Material>& mat, int sortingOrder = 0, Transform* parent = nullptr) {
     GameObject* go = world().CreateGameObject("cube");
+    if (parent) go->transform()->SetParent(parent, false);
     go->transform()->SetPosition(at);
     go->AddComponent<MeshFilter>()->primitive = "Cube";
     auto* r = go->AddComponent<MeshRenderer>();
     r->SetSharedMaterial(mat);
     r->SetSortingOrder(sortingOrder);
+    return go;
   }
   std::vector<Vector3> Frame() {
     backend_.placed.clear();
@@ -74,6 +77,34 @@ TEST_F(RenderOrderTest, OpaqueNearFirstThenTransparentBySortingOrderAndFarFirst)
   std::vector<Vector3> drawn = Frame();
   const std::vector<Vector3> want = {{0, 0, 3}, {0.5f, 0, 3}, {0, 0, 8}, {0, 0, 4}, {0, 0, 12}, {0, 0, 9}};
   EXPECT_EQ(drawn, want);
+}
+
+TEST_F(RenderOrderTest, AGroupOutOfViewIsPassedOverWholeAndWhatIsInViewDrawsInTheUsualOrder) {
+  auto lit = std::make_shared<Material>(Shader::Find("Lit"));
+  auto group = [&](Vector3 at) {
+    GameObject* g = world().CreateGameObject("group");
+    g->transform()->SetPosition(at);
+    g->AddComponent<RenderGroup>();
+    return g->transform();
+  };
+  Transform* behind = group({0, 0, -6});
+  Cube({0, 0, -6}, lit, 0, behind);
+  Cube({0.5f, 0, -5}, lit, 0, behind);
+  // The group's box grows to hold its renderers: a cube far from its root still counts.
+  Transform* reaching = group({0, 0, -30});
+  Cube({0, 0, 6}, lit, 0, reaching);
+  Cube({0, 0, 3}, lit);  // in no group
+  Transform* ahead = group({0, 0, 4});
+  Cube({0.5f, 0, 3}, lit, 0, ahead);  // ties with the ungrouped cube at 3: creation order
+  Cube({0, 0, 9}, lit, 0, ahead);
+  const std::vector<Vector3> want = {{0, 0, 3}, {0.5f, 0, 3}, {0, 0, 6}, {0, 0, 9}};
+  EXPECT_EQ(Frame(), want);
+  // Turned into view, the group behind draws from the next frame on; disabled, it does not.
+  behind->SetPosition({0, 0, 16});
+  EXPECT_EQ(Frame().size(), 6u);
+  behind->GetChild(0)->gameObject()->GetComponent<MeshRenderer>()->SetEnabled(false);
+  ahead->gameObject()->SetActive(false);
+  EXPECT_EQ(Frame().size(), 3u);
 }
 
 }  // namespace
