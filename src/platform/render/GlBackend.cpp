@@ -262,6 +262,7 @@ GlBackend::Program* GlBackend::ProgramFor(const Shader& shader, bool skinned) {
 
 void GlBackend::Link(Program& prog, const Shader& shader, bool skinned) {
   Program* p = &prog;
+  ++stats_.programLinks;
   std::string header = desktop_ ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
   if (skinned) header += "#define RW_SKINNED\n";
   GLuint vs = Compile(GL_VERTEX_SHADER, header + shader.vertexSource, shader.name);
@@ -496,6 +497,33 @@ void GlBackend::Draw(const DrawItem& item) {
                  reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(int)));
   ++stats_.drawCalls;
   if (item.topology == Topology::Triangles) stats_.triangles += count / 3;
+}
+
+void GlBackend::Warm(const Material& material, bool skinned, bool depthTest) {
+  std::unique_ptr<Mesh>& mesh = warmMesh_[skinned ? 1 : 0];
+  if (!mesh) {
+    // The vertex layout is part of what the driver compiles for, so the skinned one
+    // carries bone weights as skinned meshes do.
+    mesh = std::make_unique<Mesh>();
+    mesh->name = "warm-up";
+    mesh->SetVertices({{0, 0, 0}, {0, 1e-4f, 0}, {1e-4f, 0, 0}});
+    if (skinned) mesh->SetBoneWeights({{}, {}, {}});
+    mesh->SetTriangles({0, 1, 2});
+  }
+  const Matrix4x4 bone = Matrix4x4::identity();
+  DrawItem item;
+  item.mesh = mesh.get();
+  item.material = &material;
+  item.depthTest = depthTest;
+  if (skinned) {
+    item.bones = &bone;
+    item.boneCount = 1;
+  }
+  const RenderStats kept = stats_;
+  Draw(item);
+  stats_.drawCalls = kept.drawCalls;
+  stats_.triangles = kept.triangles;
+  stats_.stateChanges = kept.stateChanges;
 }
 
 std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) {

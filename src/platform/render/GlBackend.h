@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class GlBackend : public RenderBackend {
   void Clear(bool color, bool depth, Color c) override;
   void SetView(const ViewUniforms& v) override;
   void Draw(const DrawItem& item) override;
+  void Warm(const Material& material, bool skinned, bool depthTest) override;
   std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) override;
 
   std::string description() const;
@@ -51,7 +53,8 @@ class GlBackend : public RenderBackend {
   ViewUniforms view_;
   uint64_t viewSerial_ = 0;  // renewed by SetView
   std::vector<uint8_t> mipScratch_[2];  // the mip level being made and the one before, kept to reuse
-  std::vector<float> vertexScratch_;  // interleaved vertices of the mesh being uploaded, kept to reuse
+  std::vector<float> vertexScratch_;
+  std::unique_ptr<Mesh> warmMesh_[2];  // Warm's triangle, plain and with bone weights  // interleaved vertices of the mesh being uploaded, kept to reuse
 };
 
 }  // namespace rw

@@ -41,6 +41,7 @@ struct RenderStats {
   int meshUploads = 0;
   int textureUploads = 0;
   int stateChanges = 0;  // GL state set between draws: program, blend, cull, depth, textures, vertex arrays
+  int programLinks = 0;  // GL programs compiled and linked (or failed to)
 };
 
 // What draws: the GL ES backend, or the null one when there is no GL (headless).
@@ -55,6 +56,10 @@ class RenderBackend {
   virtual void Clear(bool color, bool depth, Color c) = 0;
   virtual void SetView(const ViewUniforms& v) = 0;
   virtual void Draw(const DrawItem& item) = 0;
+  // Gets `material`'s program and the driver's code for its render state ready by
+  // drawing one tiny triangle into the current viewport; counted as no draw. The null
+  // backend has nothing to prepare.
+  virtual void Warm(const Material&, bool /*skinned*/, bool /*depthTest*/) {}
   // RGBA of the surface, rows bottom first; empty for the null backend.
   virtual std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) = 0;
 

@@ -29,6 +29,7 @@ std::vector<RenderSystem::Pass>& Passes() {
 
 RenderSystem::RenderSystem() : lineMesh_(std::make_unique<Mesh>()) {
   lineMesh_->name = "debug lines";
+  warmup_.QueueBuiltins();
   hook_ = World::Current().AddHook(FramePhase::Render, [this] { Render(); });
 }
 
@@ -48,6 +49,11 @@ void RenderSystem::Render() {
   RenderStats before = backend.stats();
   const int w = Screen::width(), h = Screen::height();
   backend.BeginFrame(w, h);
+  if (!warmup_.done()) {
+    // Into one pixel that the clear below covers: nothing of it is seen.
+    backend.SetViewport(0, 0, 1, 1);
+    warmup_.Step(backend, kWarmPerFrame);
+  }
   backend.SetViewport(0, 0, w, h);
   backend.Clear(true, true, Color::black());
 
@@ -76,6 +82,7 @@ void RenderSystem::Render() {
   lastFrame_.meshUploads = after.meshUploads - before.meshUploads;
   lastFrame_.textureUploads = after.textureUploads - before.textureUploads;
   lastFrame_.stateChanges = after.stateChanges - before.stateChanges;
+  lastFrame_.programLinks = after.programLinks - before.programLinks;
 }
 
 void RenderSystem::RebuildLists() {

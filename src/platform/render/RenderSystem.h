@@ -15,6 +15,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderGroup.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShaderWarmup.h"
 #include "platform/render/ViewFrustum.h"
 
 namespace rw {
@@ -49,6 +50,8 @@ class RenderSystem : public WorldService {
   void Render();
   // Draw calls and triangles of the last rendered frame.
   const RenderStats& lastFrame() const { return lastFrame_; }
+  // The built-in shaders all prepared (see kWarmPerFrame).
+  bool warmedUp() const { return warmup_.done(); }
 
   using Pass = std::function<void(RenderPassStage, RenderContext&)>;
   /// Kept for the whole process and run in the order added, at each stage.
@@ -63,6 +66,10 @@ class RenderSystem : public WorldService {
   void RebuildLists();
   void TestGroups();
 
+  // The built-in shaders are prepared a few a frame from the first frames on, the boot
+  // frames before the first level, rather than all at that level's first draws.
+  static constexpr int kWarmPerFrame = 4;
+  ShaderWarmup warmup_;
   int hook_ = 0;
   RenderStats lastFrame_;
   struct SortKey {

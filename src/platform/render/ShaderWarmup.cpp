@@ -1,0 +1,36 @@
+#include "platform/render/ShaderWarmup.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/render/Material.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Shader.h"
+
+namespace rw {
+
+void ShaderWarmup::QueueBuiltins() {
+  for (const std::string& name : Shader::BuiltinNames()) {
+    if (name == "Debug/Lines") continue;  // the F3 overlay only
+    auto material = std::make_shared<Material>(Shader::Find(name));
+    const bool onScreen = name.starts_with("UI/") || name == "Text";
+    const bool lit = name == "Lit" || name == "Custom/Reveal";
+    Queue(material, false, true);
+    if (onScreen) Queue(material, false, false);
+    if (lit) Queue(material, true, true);
+  }
+}
+
+void ShaderWarmup::Queue(std::shared_ptr<Material> material, bool skinned, bool depthTest) {
+  queue_.push_back({std::move(material), skinned, depthTest});
+}
+
+void ShaderWarmup::Step(RenderBackend& backend, int count) {
+  for (; count > 0 && !queue_.empty(); --count) {
+    const Entry e = queue_.front();
+    queue_.pop_front();
+    backend.Warm(*e.material, e.skinned, e.depthTest);
+  }
+}
+
+}  // namespace rw

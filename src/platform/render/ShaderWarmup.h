@@ -1,0 +1,36 @@
+// ShaderWarmup: gets the GL programs of the built-in shaders linked, and the driver's code
+// for the render state each is drawn with generated, a few at a time before frames draw,
+// so that the first frame of a level does not do it all at its first draws.
+// Depends on: render (shaders, materials, the backend).
+// Does not: know which shaders a level will use (it prepares them all, in the states the
+// game draws them in), or draw anything the frame shows (the frame's clear covers it).
+#pragma once
+#include <deque>
+#include <memory>
+
+namespace rw {
+
+class Material;
+class RenderBackend;
+
+class ShaderWarmup {
+ public:
+  // Queues every built-in shader as the game draws it: in the world and, for the
+  // interface shaders, on screen without depth test; the lit ones also skinned.
+  void QueueBuiltins();
+  void Queue(std::shared_ptr<Material> material, bool skinned, bool depthTest);
+  // Prepares up to `count` queued entries on `backend`, into the current viewport.
+  void Step(RenderBackend& backend, int count);
+  bool done() const { return queue_.empty(); }
+  int pending() const { return static_cast<int>(queue_.size()); }
+
+ private:
+  struct Entry {
+    std::shared_ptr<Material> material;  // the shader's defaults
+    bool skinned;
+    bool depthTest;
+  };
+  std::deque<Entry> queue_;
+};
+
+}  // namespace rw

@@ -1,0 +1,96 @@
+#include "platform/render/ShaderWarmup.h"
+
+#include "OffscreenFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Shader.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace rw {
+namespace {
+
+using ShaderWarmupTest = test::OffscreenTest;
+
+GameObject* MakeCamera(World& w) {
+  GameObject* go = w.CreateGameObject("cam");
+  go->transform()->SetPosition({0, 0, -5});
+  go->AddComponent<Camera>()->SetBackgroundColor(Color(0, 0, 1, 1));
+  return go;
+}
+
+void MakeQuad(World& w, std::shared_ptr<Material> mat) {
+  GameObject* go = w.CreateGameObject("quad");
+  go->AddComponent<MeshFilter>()->SetMesh(Mesh::Primitive(PrimitiveType::Quad));
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(mat));
+}
+
+void MakeSkinned(World& w, std::shared_ptr<Material> mat) {
+  GameObject* go = w.CreateGameObject("skinned");
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
+  mesh->SetTriangles({0, 1, 2});
+  mesh->SetBoneWeights(std::vector<BoneWeight>(3));
+  mesh->SetBindposes({Matrix4x4::identity()});
+  auto* r = go->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh);
+  r->SetBones({go->transform()});
+  r->SetSharedMaterial(std::move(mat));
+}
+
+// Once the boot frames have prepared the built-in shaders, a scene drawing each of them
+// (the lit ones skinned too) links nothing more, and the warm-up itself showed nothing.
+TEST_F(ShaderWarmupTest, TheFirstFramesLinkEveryBuiltinShaderSoAFirstDrawLinksNone) {
+  MakeCamera(world());
+  int warmLinks = 0, frames = 0;
+  while (!RenderSystem::Ensure().warmedUp() && frames < 20) {
+    Step();
+    ++frames;
+    warmLinks += RenderSystem::Ensure().lastFrame().programLinks;
+    EXPECT_EQ(RenderSystem::Ensure().lastFrame().drawCalls, 0) << "warm-up draws are not counted";
+    EXPECT_EQ(PixelAt(Display::Capture(), 0, 0), (std::array<int, 4>{0, 0, 255, 255})) << "frame " << frames;
+  }
+  ASSERT_TRUE(RenderSystem::Ensure().warmedUp());
+  EXPECT_GT(frames, 1) << "spread over frames, not all in one";
+  EXPECT_GT(warmLinks, 0);
+
+  int shaders = 0;
+  for (const std::string& name : Shader::BuiltinNames()) {
+    if (name == "Debug/Lines") continue;
+    MakeQuad(world(), std::make_shared<Material>(Shader::Find(name)));
+    ++shaders;
+  }
+  MakeSkinned(world(), std::make_shared<Material>(Shader::Find("Lit")));
+  MakeSkinned(world(), std::make_shared<Material>(Shader::Find("Custom/Reveal")));
+  Step();
+  EXPECT_EQ(RenderSystem::Ensure().lastFrame().programLinks, 0);
+  EXPECT_GE(RenderSystem::Ensure().lastFrame().drawCalls, shaders);
+}
+
+// A shader that does not compile logs its one line when the warm-up meets it, and its
+// draws are left out later without a second line, as at a first draw.
+TEST_F(ShaderWarmupTest, AShaderThatDoesNotCompileLogsOnceAndIsNotDrawn) {
+  MakeCamera(world());
+  auto broken = std::make_shared<Shader>(*Shader::Find("Unlit"));
+  broken->name = "Broken/Test";
+  broken->fragmentSource = "out vec4 o; void main() { o = undefined_name; }";
+  auto mat = std::make_shared<Material>(broken);
+  ShaderWarmup warmup;
+  warmup.Queue(mat, false, true);
+  RenderBackend::Current().BeginFrame(450, 800);
+  warmup.Step(RenderBackend::Current(), 1);
+  EXPECT_TRUE(warmup.done());
+  EXPECT_EQ(log().Count(LogLevel::Error, "Shader 'Broken/Test'"), 1);
+
+  MakeQuad(world(), mat);
+  MakeQuad(world(), std::make_shared<Material>(Shader::Find("Unlit")));
+  Step(2);
+  EXPECT_EQ(log().Count(LogLevel::Error, "Shader 'Broken/Test'"), 1);
+  EXPECT_EQ(RenderSystem::Ensure().lastFrame().drawCalls, 1) << "the good quad still draws";
+}
+
+}  // namespace
+}  // namespace rw
