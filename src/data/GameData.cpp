@@ -99,6 +99,8 @@ std::optional<FailedRecord> ReadFailed() {
 // --- start-up ---
 
 void GameData::OnInitData() {
+  // The start's own keys (language, first-start time, active days) in one commit.
+  Prefs::Batch batch;
   ReadLanguage();
   SetRegistTime();
   SetActiveDay();

@@ -194,16 +194,11 @@ std::string Key(const std::string& text, const TextSettings& s) {
   return key + text;
 }
 
-std::shared_ptr<TextImage> Rasterize(const std::string& text, const TextSettings& s) {
-  auto img = std::make_shared<TextImage>();
-  Shaper shaper(*s.font, s);
-  Layout lay = shaper.Lay(text);
-  img->lines = static_cast<int>(lay.lines.size());
-  if (lay.width <= 0 || lay.height <= 0) return img;
-  const int kMax = 4096;
-  int w = std::min(lay.width, kMax), h = std::min(lay.height, kMax);
+// Draws a laid-out block: rows bottom first for the texture.
+std::vector<uint8_t> Draw(const Layout& lay, const TextSettings& s, int w, int h) {
+  std::vector<uint8_t> px;
   SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!block) return img;
+  if (!block) return px;
   SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
   const SDL_Color white{255, 255, 255, 255};
   for (size_t li = 0; li < lay.lines.size(); ++li) {
@@ -225,8 +220,7 @@ std::shared_ptr<TextImage> Rasterize(const std::string& text, const TextSettings
       x += r.width;
     }
   }
-  // Rows bottom first for the texture.
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  px.resize(static_cast<size_t>(w) * h * 4);
   SDL_LockSurface(block);
   for (int y = 0; y < h; ++y) {
     auto* src = static_cast<uint8_t*>(block->pixels) + static_cast<size_t>(h - 1 - y) * block->pitch;
@@ -234,9 +228,20 @@ std::shared_ptr<TextImage> Rasterize(const std::string& text, const TextSettings
   }
   SDL_UnlockSurface(block);
   SDL_FreeSurface(block);
-  img->texture = std::make_shared<Texture2D>();
-  img->texture->name = "text";
-  img->texture->SetPixels(w, h, std::move(px));
+  return px;
+}
+
+// The block's size comes from the layout now; its glyphs are drawn when the texture's
+// pixels are first read, so a renderer that never uploads (headless) never draws them.
+std::shared_ptr<TextImage> Rasterize(const std::string& text, const TextSettings& s) {
+  auto img = std::make_shared<TextImage>();
+  Shaper shaper(*s.font, s);
+  Layout lay = shaper.Lay(text);
+  img->lines = static_cast<int>(lay.lines.size());
+  if (lay.width <= 0 || lay.height <= 0) return img;
+  const int kMax = 4096;
+  int w = std::min(lay.width, kMax), h = std::min(lay.height, kMax);
+  img->texture = Texture2D::Deferred(w, h, "text", [lay = std::move(lay), s, w, h] { return Draw(lay, s, w, h); });
   img->width = w;
   img->height = h;
   ++g_rasterizations;

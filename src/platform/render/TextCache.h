@@ -31,14 +31,17 @@ struct TextSize {
   float width = 0, height = 0;  // pixels
 };
 
-// Rasterises UTF-8 text through SDL_ttf and keeps the results, so drawing unchanged
-// text again costs no rasterisation. Entries nobody holds are dropped after a while.
+// Lays out UTF-8 text through SDL_ttf and keeps the results, so drawing unchanged text
+// again costs no rasterisation. An image's size is its layout's; its glyphs are drawn
+// into the texture when its pixels are first read (an upload), never on a renderer
+// that draws nothing. Entries nobody holds are dropped after a while.
 class TextCache {
  public:
   /// No font means the default one; the pixel size is clamped to 1..512.
   static std::shared_ptr<TextImage> Get(const std::string& text, const TextSettings& settings);
   // Layout size without rasterising.
   static TextSize Measure(const std::string& text, const TextSettings& settings);
+  // Text images made (laid out, glyphs drawn on first read).
   static int rasterizations();
   static int entries();
   // Drops entries that nothing holds and that were not asked for in `maxIdleCalls` Trim calls.

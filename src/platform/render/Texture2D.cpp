@@ -14,14 +14,14 @@ Texture2D::Texture2D(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 255) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
-  if (!encoded_.empty()) DecodeNow();
+  if (pending()) DecodeNow();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
-  if (!encoded_.empty()) DecodeNow();
+  if (pending()) DecodeNow();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
@@ -32,6 +32,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 
 void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   encoded_.clear();
+  make_ = nullptr;
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
@@ -74,7 +75,25 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file,
   return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, std::string name,
+                                               std::function<std::vector<uint8_t>()> make) {
+  auto t = std::make_shared<Texture2D>();
+  t->name = std::move(name);
+  t->width_ = width;
+  t->height_ = height;
+  t->make_ = std::move(make);
+  return t;
+}
+
 void Texture2D::DecodeNow() const {
+  if (make_) {
+    // Moved out first: whatever it reads of this texture must not run it again.
+    auto make = std::move(make_);
+    make_ = nullptr;
+    pixels_ = make();
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
+    return;
+  }
   std::string error;
   ImagePixels img = ImageFile::Decode(encoded_.data(), encoded_.size(), &error);
   encoded_.clear();

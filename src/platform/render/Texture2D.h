@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ enum class TextureWrapMode { Clamp, Repeat };
 
 // An RGBA8 texture. Pixels are kept on the CPU, bottom row first, and uploaded on use.
 // A texture loaded from a PNG knows its size from the header and decodes its pixels on
-// first use, so a run that never draws (headless) never decodes them.
+// first use, so a run that never draws (headless) never decodes them; a deferred texture
+// (text) likewise makes its pixels when they are first read.
 class Texture2D : public GpuBacked {
  public:
   Texture2D() = default;
@@ -27,7 +29,7 @@ class Texture2D : public GpuBacked {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const {
-    if (!encoded_.empty()) DecodeNow();
+    if (pending()) DecodeNow();
     return pixels_;
   }
   /// Pixels from the bottom left; out of range reads clear and writes nothing.
@@ -46,17 +48,24 @@ class Texture2D : public GpuBacked {
   // Loads a PNG; a missing or corrupt file logs one line naming `resourceName` and
   // yields the magenta placeholder so the fault shows on screen.
   static std::shared_ptr<Texture2D> LoadPng(const std::filesystem::path& file, const std::string& resourceName);
+  // A texture of a known size whose pixels (rows bottom first, width * height * 4 bytes)
+  // `make` gives when they are first read.
+  static std::shared_ptr<Texture2D> Deferred(int width, int height, std::string name,
+                                             std::function<std::vector<uint8_t>()> make);
   static std::shared_ptr<Texture2D> White();
   static std::shared_ptr<Texture2D> Placeholder();
 
  private:
-  // A body that does not decode logs one line and shows the magenta checks.
+  bool pending() const { return !encoded_.empty() || make_; }
+  // Makes the pixels of a pending texture. A body that does not decode logs one line and
+  // shows the magenta checks.
   void DecodeNow() const;
 
   int width_ = 0, height_ = 0;
   mutable std::vector<uint8_t> pixels_;
   mutable bool placeholder_ = false;
   mutable std::vector<uint8_t> encoded_;  // the PNG's bytes until they are decoded
+  mutable std::function<std::vector<uint8_t>()> make_;
   std::string file_;                      // for the log line of a body that does not decode
 };
 

@@ -12,9 +12,15 @@ namespace fs = std::filesystem;
 namespace rw {
 
 std::string AssetFile::Label(const fs::path& file) {
-  std::error_code ec;
-  fs::path rel = fs::relative(file, DataPaths::PackagedDir(), ec);
-  if (ec || rel.empty() || *rel.begin() == "..") return file.string();
+  // Files are named from the packaged folder, so the lexical form is the answer
+  // without resolving links on the disk; anything else goes the long way.
+  const fs::path base = DataPaths::PackagedDir();
+  fs::path rel = file.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == "..") {
+    std::error_code ec;
+    rel = fs::relative(file, base, ec);
+    if (ec || rel.empty() || *rel.begin() == "..") return file.string();
+  }
   return rel.generic_string();
 }
 

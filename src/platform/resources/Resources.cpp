@@ -209,10 +209,11 @@ std::vector<std::shared_ptr<void>> Resources::LoadAll(std::type_index type, std:
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return out;
   std::set<std::string> paths;
+  const fs::path root = Root();
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::string rel = fs::relative(it->path(), Root(), ec).generic_string();
+    std::string rel = it->path().lexically_relative(root).generic_string();
     for (const std::string& ext : l->second.extensions)
       if (rel.size() > ext.size() && rel.compare(rel.size() - ext.size(), ext.size(), ext) == 0) {
         paths.insert(rel.substr(0, rel.size() - ext.size()));

@@ -29,6 +29,8 @@ PrefsDatabase::Changes g_pending;
 bool g_pendingClearAll = false;
 // Writes are failing; said once until they work again.
 bool g_failing = false;
+// Open batches on this thread: its changes wait for the outermost one to end.
+thread_local int t_batchDepth = 0;
 
 PrefsDatabase& Db() {
   if (!g_db) g_db = PrefsDatabase::Open({}).db;
@@ -83,7 +85,7 @@ void Change(std::string_view key, PrefsDatabase::Value value) {
   auto it = g_pending.find(key);
   if (it == g_pending.end()) it = g_pending.emplace(std::string(key), std::nullopt).first;
   it->second = std::move(value);
-  Flush();
+  if (t_batchDepth == 0) Flush();
 }
 
 // Before the store is closed or switched: one more try for changes still unsaved, and a
@@ -230,7 +232,14 @@ void Prefs::DeleteAll() {
   std::lock_guard lock(g_mutex);
   g_pending.clear();
   g_pendingClearAll = true;
-  Flush();
+  if (t_batchDepth == 0) Flush();
+}
+
+Prefs::Batch::Batch() { ++t_batchDepth; }
+
+Prefs::Batch::~Batch() {
+  std::lock_guard lock(g_mutex);
+  if (--t_batchDepth == 0 && (!g_pending.empty() || g_pendingClearAll)) Flush();
 }
 
 }  // namespace rw

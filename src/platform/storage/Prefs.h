@@ -2,7 +2,7 @@
 // on every set, a damaged file moved aside and never overwritten) and the two data
 // folders, packaged (read-only) and writable.
 // Depends on: log, SQLite 3.
-// Does not: encrypt values, sync between devices, or batch writes.
+// Does not: encrypt values or sync between devices.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -41,6 +41,18 @@ class Prefs {
   static void DeleteKey(std::string_view key);
   /// Clears every key of the open store (the file stays).
   static void DeleteAll();
+
+  // While one lives, this thread's changes are not written through but together, in one
+  // transaction (one sync), when the outermost batch ends; reads see them at once. For a
+  // group of writes nobody waits on one by one (the defaults of a first start). Nothing
+  // set in a batch is on disk before it ends.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };
 
 }  // namespace rw

@@ -56,4 +56,26 @@ TEST_F(TextCacheTest, WrappingMeasuresAndDropsIdleEntries) {
   EXPECT_EQ(TextCache::Get("kept", Settings(20)), held);
 }
 
+TEST_F(TextCacheTest, AnImageHasItsLayoutSizeAndDrawsItsGlyphsWhenFirstRead) {
+  for (const char* text : {"LEVEL 12", "coins coins coins", "关卡 12\nline two"}) {
+    const TextSettings s = Settings(28, 120);
+    const TextSize size = TextCache::Measure(text, s);
+    auto img = TextCache::Get(text, s);
+    ASSERT_TRUE(img->texture) << text;
+    EXPECT_EQ(img->width, static_cast<int>(size.width)) << text;
+    EXPECT_EQ(img->height, static_cast<int>(size.height)) << text;
+    EXPECT_EQ(img->texture->width(), img->width) << text;
+    EXPECT_EQ(img->texture->height(), img->height) << text;
+    const std::vector<uint8_t>& px = img->texture->pixels();
+    ASSERT_EQ(px.size(), static_cast<size_t>(img->width) * img->height * 4) << text;
+    int covered = 0;
+    for (size_t i = 3; i < px.size(); i += 4) covered += px[i] > 128;
+    EXPECT_GT(covered, img->width) << text << ": glyphs drawn";
+    // Drawn once: a fresh image of the same text draws the same pixels.
+    TextCache::Clear();
+    EXPECT_EQ(TextCache::Get(text, s)->texture->pixels(), px) << text;
+  }
+  EXPECT_FALSE(TextCache::Get("", Settings(28))->texture);
+}
+
 }  // namespace rw::test

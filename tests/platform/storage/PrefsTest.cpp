@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsDatabase.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +122,35 @@ TEST_F(PrefsTest, DeletesAreWrittenThrough) {
   Prefs::Open(file_);
   EXPECT_FALSE(Prefs::HasKey("b"));
   EXPECT_FALSE(Prefs::HasKey("c"));
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefsTest, ABatchIsWrittenInOneGoWhenTheOutermostOneEnds) {
+  Prefs::Open(file_);
+  Prefs::SetInt("gone", 9);
+  // What another connection reads from the file.
+  auto onDisk = [&](std::string_view key) {
+    return PrefsDatabase::Open(file_, PrefsDatabase::Access::ReadOnly).db->GetInt(key);
+  };
+  {
+    Prefs::Batch batch;
+    Prefs::SetInt("a", 1);
+    {
+      Prefs::Batch inner;
+      Prefs::SetInt("b", 2);
+      Prefs::DeleteKey("gone");
+    }
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    EXPECT_EQ(Prefs::GetInt("b"), 2);
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    EXPECT_FALSE(onDisk("b")) << "an inner batch's end writes nothing";
+    EXPECT_EQ(onDisk("gone"), 9);
+  }
+  EXPECT_EQ(onDisk("a"), 1);
+  EXPECT_EQ(onDisk("b"), 2);
+  EXPECT_FALSE(onDisk("gone"));
+  Prefs::SetInt("c", 3);
+  EXPECT_EQ(onDisk("c"), 3) << "written through again after the batch";
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
