@@ -384,7 +384,7 @@ void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* fru
   Record(ppu);
   if (buildCount_ == 0 || now_ != built_) {
     Build(ppu);
-    built_.swap(now_);
+    built_ = now_;  // a copy: both keep their storage for the next draw
   }
   if (batches_.empty()) return;
   const Matrix4x4 model = world ? transform()->localToWorldMatrix() : Matrix4x4::identity();
