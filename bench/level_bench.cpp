@@ -129,11 +129,13 @@ void BM_LevelFrame(benchmark::State& state) {
     if (frame++ == half) atHalf = bench::AllocationCount();
     level.Frame();
   }
-  const long allocs = bench::AllocationCount() - before;
+  // Both counts are read before the counters below, whose map entries allocate.
+  const long end = bench::AllocationCount();
   if (level.star()->transform()->position().z <= z0) state.SkipWithError("the star did not walk");
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(end - before), benchmark::Counter::kAvgIterations);
   state.counters["late_allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - atHalf) / static_cast<double>(std::max<int64_t>(1, frame - half));
+      static_cast<double>(end - atHalf) / static_cast<double>(std::max<int64_t>(1, frame - half));
   const PassClock& c = level.clock();
   auto perFrame = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
   // Behaviours' Update with the routines after it; tweens with LateUpdate.

@@ -1,6 +1,7 @@
 #include "platform/canvas/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/CanvasScaler.h"
@@ -129,16 +130,23 @@ const bool registered = [] {
 
 void LayoutTree(Transform* t) {
   if (!t->gameObject()->activeInHierarchy()) return;
-  if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->ApplyLayout();
+  if (auto* rt = RectTransform::Of(t->gameObject())) rt->ApplyLayout();
   for (Transform* c : t->children()) LayoutTree(c);
 }
 
+struct NoNodes {
+  void Enter(const Transform*) {}
+  void Leave() {}
+};
+
 // Visits the enabled graphics below `t` in draw order with the canvas-group alpha each
-// one is drawn with; `alpha` is what the groups above `t` give.
-template <class F>
-void ForGraphics(const Transform* t, float alpha, F&& visit) {
+// one is drawn with; `alpha` is what the groups above `t` give. `nodes` hears of every
+// active object on the way, before its graphics, and when its children are done.
+template <class F, class Nodes = NoNodes>
+void ForGraphics(const Transform* t, float alpha, F&& visit, Nodes&& nodes = {}) {
   const GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
+  nodes.Enter(t);
   float own = 1;
   bool cut = false;  // a group here ignores the ones above
   for (const auto& c : go->components()) {
@@ -152,7 +160,60 @@ void ForGraphics(const Transform* t, float alpha, F&& visit) {
   for (const auto& c : go->components())
     if (c->Is(Component::kGraphic) && !c->destroyPending())
       if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) visit(g, alpha);
-  for (Transform* c : t->children()) ForGraphics(c, alpha, visit);
+  for (Transform* c : t->children()) ForGraphics(c, alpha, visit, nodes);
+  nodes.Leave();
+}
+
+// Words that say what a canvas's geometry is built from, to compare frame to frame.
+struct Signature {
+  std::vector<uint32_t>& words;
+  const Transform* root;
+
+  void Put(uint32_t w) { words.push_back(w); }
+  void Put(float f) { Put(std::bit_cast<uint32_t>(f)); }
+  void Put(uint64_t w) {
+    Put(static_cast<uint32_t>(w));
+    Put(static_cast<uint32_t>(w >> 32));
+  }
+  void Put(const void* p) { Put(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+  void Put(Vector3 v) {
+    Put(v.x);
+    Put(v.y);
+    Put(v.z);
+  }
+  // The object, its placement below the root (the root's own is the draw's matrix), its
+  // rectangle's stamp and its mesh effects; the end marker keeps the tree's shape.
+  void Enter(const Transform* t) {
+    Put(static_cast<const void*>(t));
+    if (t != root) {
+      Put(t->localPosition());
+      const Quaternion q = t->localRotation();
+      Put(q.x);
+      Put(q.y);
+      Put(q.z);
+      Put(q.w);
+      Put(t->localScale());
+    }
+    for (const auto& c : t->gameObject()->components()) {
+      if (c->destroyPending()) continue;
+      if (c->Is(Component::kRectTransform)) Put(static_cast<const RectTransform&>(*c).changeStamp());
+      if (c->Is(Component::kMeshEffect)) {
+        const auto& e = static_cast<const MeshEffect&>(*c);
+        Put(static_cast<const void*>(&e));
+        Put(e.enabled() ? e.changeStamp() : 0);
+      }
+    }
+  }
+  void Leave() { Put(~0u); }
+};
+
+// A graphic's matrix into the space of `root`, an object above it, from the local
+// placements in between.
+Matrix4x4 ToRoot(const Transform* t, const Transform* root) {
+  Matrix4x4 m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+  for (const Transform* p = t->parent(); p && p != root; p = p->parent())
+    m = Matrix4x4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+  return m;
 }
 
 }  // namespace
@@ -243,17 +304,36 @@ RenderGroup* Canvas::renderGroup() {
   return group_.get();
 }
 
-void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum) {
-  drawnOnce_ = true;
-  const float ppu = renderMode_ == RenderMode::WorldSpace ? dynamicPixelsPerUnit_ : scaleFactor();
+void Canvas::Record(float ppu) {
+  now_.clear();
+  drawn_.clear();
+  Signature sig{now_, transform()};
+  sig.Put(static_cast<uint32_t>(renderMode_));
+  sig.Put(ppu);
+  // Screen-space geometry is built in world space (pixel-snapped text stays where it was
+  // placed), so the canvas's own placement is part of it.
+  if (renderMode_ != RenderMode::WorldSpace)
+    for (const auto& col : transform()->localToWorldMatrix().m)
+      for (float f : col) sig.Put(f);
+  ForGraphics(
+      transform(), CanvasGroup::EffectiveAlpha(transform()->parent()),
+      [&](Graphic* g, float alpha) {
+        drawn_.push_back({g, alpha});
+        sig.Put(static_cast<const void*>(g));
+        sig.Put(g->changeStamp());
+        sig.Put(alpha);
+      },
+      sig);
+}
+
+void Canvas::Build(float ppu) {
+  ++buildCount_;
+  const bool world = renderMode_ == RenderMode::WorldSpace;
   pos_.clear();
   uv_.clear();
   col_.clear();
   idx_.clear();
   batches_.clear();
-  drawn_.clear();
-  ForGraphics(transform(), CanvasGroup::EffectiveAlpha(transform()->parent()),
-              [&](Graphic* g, float alpha) { drawn_.push_back({g, alpha}); });
   Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
   for (const auto& [g, alpha] : drawn_) {
     vh_.Clear();
@@ -262,7 +342,7 @@ void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* fru
       if (c->Is(kMeshEffect) && !c->destroyPending())
         if (auto* e = static_cast<MeshEffect*>(c.get()); e->enabled()) e->ModifyMesh(vh_);
     if (vh_.vertices.empty()) continue;
-    const Matrix4x4& m = g->transform()->localToWorldMatrix();
+    const Matrix4x4 m = world ? ToRoot(g->transform(), transform()) : g->transform()->localToWorldMatrix();
     const Material* mat = &g->materialForRendering();
     const bool hideClear = mat->shader() && mat->shader()->vertexAlphaHides;
     const auto& tex = g->mainTexture();
@@ -288,22 +368,48 @@ void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* fru
       batches_.back().indexCount += 6;
     }
   }
+  lo_ = lo;
+  hi_ = hi;
   if (idx_.empty()) return;
-  if (frustum) {
-    Bounds box;
-    box.SetMinMax(lo, hi);
-    if (!frustum->Intersects(box)) return;
-  }
   mesh_.AssignVertices(pos_);
   mesh_.AssignUVs(uv_);
   mesh_.AssignColors(col_);
   mesh_.AssignTriangles(idx_);
+}
+
+void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum) {
+  drawnOnce_ = true;
+  const bool world = renderMode_ == RenderMode::WorldSpace;
+  const float ppu = world ? dynamicPixelsPerUnit_ : scaleFactor();
+  Record(ppu);
+  if (buildCount_ == 0 || now_ != built_) {
+    Build(ppu);
+    built_ = now_;  // a copy: both keep their storage for the next draw
+  }
+  if (batches_.empty()) return;
+  const Matrix4x4 model = world ? transform()->localToWorldMatrix() : Matrix4x4::identity();
+  if (frustum) {
+    Vector3 lo = lo_, hi = hi_;
+    if (world) {  // the box around the built box's corners in the world
+      lo = {1e30f, 1e30f, 1e30f};
+      hi = -lo;
+      for (int k = 0; k < 8; ++k) {
+        const Vector3 p = model.MultiplyPoint3x4({k & 1 ? hi_.x : lo_.x, k & 2 ? hi_.y : lo_.y, k & 4 ? hi_.z : lo_.z});
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+      }
+    }
+    Bounds box;
+    box.SetMinMax(lo, hi);
+    if (!frustum->Intersects(box)) return;
+  }
   for (const Batch& b : batches_) {
     // Materials are drawn at once, so the batch's texture can go straight into them.
     const_cast<Material*>(b.material)->SetMainTexture(b.texture);
     DrawItem d;
     d.mesh = &mesh_;
     d.material = b.material;
+    d.model = model;
     d.firstIndex = b.firstIndex;
     d.indexCount = b.indexCount;
     d.depthTest = depthTest;

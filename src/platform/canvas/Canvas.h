@@ -30,6 +30,10 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // canvases in screen pixels over everything, camera canvases `planeDistance` in front
 // of their camera. World-space canvases stay where they are and draw with the 3D
 // cameras after the transparent queue. Canvases draw in sortingOrder.
+// Its geometry is built again only when what it draws changed: an element's setter,
+// an object turned on or off, a transform below the canvas moved, the tree changed.
+// World-space canvases build in their own space and draw with their matrix, so turning
+// or moving one (a label facing the camera) costs nothing more.
 class Canvas : public Behaviour {
  public:
   Canvas();
@@ -60,10 +64,13 @@ class Canvas : public Behaviour {
 
   // Places the canvas and lays out its rectangles, top down.
   void UpdateLayout();
-  // Builds the batched geometry and draws it, unless it lies outside `frustum` (when given).
+  // Draws the batched geometry, built again first if anything in it changed, unless it
+  // lies outside `frustum` (when given).
   void Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* frustum = nullptr);
   std::vector<Graphic*> GraphicsInDrawOrder() const;
   int lastBatchCount() const { return static_cast<int>(batches_.size()); }
+  // How many times its geometry was built.
+  int buildCount() const { return buildCount_; }
   // Whether Draw has run once (its buffers are grown).
   bool drawnOnce() const { return drawnOnce_; }
   // The render group it is drawn in (RenderGroup::Of), kept while the scene's structure holds.
@@ -89,7 +96,14 @@ class Canvas : public Behaviour {
   Ref<RenderGroup> group_;
   uint64_t groupVersion_ = ~0ull;
 
+  // What the geometry was built from (see Record); `now_` is this draw's, to compare.
+  void Record(float ppu);
+  void Build(float ppu);
+
   Mesh mesh_;
+  Vector3 lo_, hi_;  // bounds of the geometry, in the space it is built in
+  int buildCount_ = 0;
+  std::vector<uint32_t> built_, now_;
   std::vector<Batch> batches_;
   // Scratch of Draw, kept so a canvas redrawn every frame allocates nothing once warm.
   struct Drawn {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/canvas/ChangeStamp.h"
 #include "platform/canvas/VertexHelper.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Material.h"
@@ -12,8 +13,9 @@ class Camera;
 class Canvas;
 class RectTransform;
 
-// Base of everything a canvas draws. Its geometry is rebuilt each frame and batched
-// with its neighbours in draw order (hierarchy order, later siblings on top).
+// Base of everything a canvas draws. Its geometry is batched with its neighbours in draw
+// order (hierarchy order, later siblings on top) and built again only after a change:
+// every setter that changes what is drawn moves changeStamp on.
 class Graphic : public Behaviour {
  public:
   Graphic();
@@ -21,13 +23,19 @@ class Graphic : public Behaviour {
   void Awake() override;
 
   Color color() const { return color_; }
-  void SetColor(Color c) { color_ = c; }
+  void SetColor(Color c) {
+    if (c != color_) Touch();
+    color_ = c;
+  }
   // Whether pointer events may land on it.
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool v) { raycastTarget_ = v; }
   // A custom material (the light sweep), or null for the default UI material.
   const std::shared_ptr<Material>& material() const { return material_; }
-  void SetMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
+  void SetMaterial(std::shared_ptr<Material> m) {
+    material_ = std::move(m);
+    Touch();
+  }
   const Material& materialForRendering() const;
   virtual std::shared_ptr<Texture2D> mainTexture() const;
 
@@ -49,11 +57,18 @@ class Graphic : public Behaviour {
   // Every raycastable graphic in draw order, the topmost last.
   static std::vector<Graphic*> RaycastTargets();
 
+  uint64_t changeStamp() const { return changeStamp_; }
+  // Marks its geometry for building again (subclasses' setters call it).
+  void Touch() { changeStamp_ = NextChangeStamp(); }
+
  protected:
   friend struct GraphicFields;
   Color color_ = Color::white();
   bool raycastTarget_ = true;
   std::shared_ptr<Material> material_;
+
+ private:
+  uint64_t changeStamp_ = NextChangeStamp();
 };
 
 }  // namespace rw

@@ -21,7 +21,11 @@ struct ImageFields {
 };
 RW_COMPONENT(Image, Graphic, f) { ImageFields::Add(f); }
 
-void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+void Image::SetFillAmount(float f) {
+  f = std::clamp(f, 0.0f, 1.0f);
+  if (f != fillAmount_) Touch();
+  fillAmount_ = f;
+}
 
 std::shared_ptr<Texture2D> Image::mainTexture() const {
   return sprite_ && sprite_->texture ? sprite_->texture : Texture2D::White();

@@ -15,22 +15,43 @@ enum class FillMethod { Horizontal, Vertical };
 class Image : public Graphic {
  public:
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+  void SetSprite(std::shared_ptr<Sprite> s) {
+    sprite_ = std::move(s);
+    Touch();
+  }
   ImageType type() const { return type_; }
-  void SetType(ImageType t) { type_ = t; }
+  void SetType(ImageType t) {
+    type_ = t;
+    Touch();
+  }
   FillMethod fillMethod() const { return fillMethod_; }
-  void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+  void SetFillMethod(FillMethod m) {
+    fillMethod_ = m;
+    Touch();
+  }
   float fillAmount() const { return fillAmount_; }
   /// Clamped to [0, 1].
   void SetFillAmount(float f);
   int fillOrigin() const { return fillOrigin_; }
-  void SetFillOrigin(int o) { fillOrigin_ = o; }
+  void SetFillOrigin(int o) {
+    fillOrigin_ = o;
+    Touch();
+  }
   bool fillCenter() const { return fillCenter_; }
-  void SetFillCenter(bool v) { fillCenter_ = v; }
+  void SetFillCenter(bool v) {
+    fillCenter_ = v;
+    Touch();
+  }
   bool preserveAspect() const { return preserveAspect_; }
-  void SetPreserveAspect(bool v) { preserveAspect_ = v; }
+  void SetPreserveAspect(bool v) {
+    preserveAspect_ = v;
+    Touch();
+  }
   float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
-  void SetPixelsPerUnitMultiplier(float v) { pixelsPerUnitMultiplier_ = v; }
+  void SetPixelsPerUnitMultiplier(float v) {
+    pixelsPerUnitMultiplier_ = v;
+    Touch();
+  }
 
   // Sizes the rectangle to the sprite's pixels.
   /// Collapses the anchors to anchorMin and sizes to the sprite's pixels at 100 pixels

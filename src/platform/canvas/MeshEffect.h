@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/canvas/ChangeStamp.h"
 #include "platform/canvas/VertexHelper.h"
 #include "platform/core/Behaviour.h"
 
@@ -9,6 +10,13 @@ class MeshEffect : public Behaviour {
  public:
   MeshEffect() { AddKind(kMeshEffect); }
   virtual void ModifyMesh(VertexHelper& vh) = 0;
+  uint64_t changeStamp() const { return changeStamp_; }
+
+ protected:
+  void Touch() { changeStamp_ = NextChangeStamp(); }
+
+ private:
+  uint64_t changeStamp_ = NextChangeStamp();
 };
 
 }  // namespace rw

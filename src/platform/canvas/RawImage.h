@@ -10,9 +10,15 @@ namespace rw {
 class RawImage : public Graphic {
  public:
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
-  void SetTexture(std::shared_ptr<Texture2D> t) { texture_ = std::move(t); }
+  void SetTexture(std::shared_ptr<Texture2D> t) {
+    texture_ = std::move(t);
+    Touch();
+  }
   Rect uvRect() const { return uvRect_; }
-  void SetUvRect(Rect r) { uvRect_ = r; }
+  void SetUvRect(Rect r) {
+    uvRect_ = r;
+    Touch();
+  }
   /// Collapses the anchors to anchorMin and sizes to the texture's pixels (times uvRect);
   /// does nothing without a texture.
   void SetNativeSize();

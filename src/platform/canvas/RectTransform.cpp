@@ -16,9 +16,15 @@ struct RectTransformFields {
 };
 RW_COMPONENT(RectTransform, Component, f) { RectTransformFields::Add(f); }
 
+RectTransform* RectTransform::Of(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (c->Is(kRectTransform) && !c->destroyPending()) return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform()->parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return p ? Of(p->gameObject()) : nullptr;
 }
 
 Rect RectTransform::rect() const {
@@ -59,6 +65,7 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::DriveAsScreenRoot(Vector2 size) {
+  if (!drivenByCanvas_ || size != sizeDelta_) changeStamp_ = NextChangeStamp();
   drivenByCanvas_ = true;
   written_ = false;
   anchorMin_ = anchorMax_ = {0, 0};
@@ -99,21 +106,25 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 void RectTransform::SetAnchorMin(Vector2 v) {
   AdoptTransformMove();
   anchorMin_ = v;
+  changeStamp_ = NextChangeStamp();
   ApplyLayout();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
   AdoptTransformMove();
   anchorMax_ = v;
+  changeStamp_ = NextChangeStamp();
   ApplyLayout();
 }
 void RectTransform::SetPivot(Vector2 v) {
   AdoptTransformMove();
   pivot_ = v;
+  changeStamp_ = NextChangeStamp();
   ApplyLayout();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
   AdoptTransformMove();
   sizeDelta_ = v;
+  changeStamp_ = NextChangeStamp();
   ApplyLayout();
 }
 
@@ -130,6 +141,7 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vector2 v) {
   Vector2 d = v - offsetMin();
   sizeDelta_ = sizeDelta_ - d;
+  changeStamp_ = NextChangeStamp();
   anchoredPosition_ = anchoredPosition() + Vector2{d.x * (1 - pivot_.x), d.y * (1 - pivot_.y)};
   ApplyLayout();
 }
@@ -137,6 +149,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
 void RectTransform::SetOffsetMax(Vector2 v) {
   Vector2 d = v - offsetMax();
   sizeDelta_ = sizeDelta_ + d;
+  changeStamp_ = NextChangeStamp();
   anchoredPosition_ = anchoredPosition() + Vector2{d.x * pivot_.x, d.y * pivot_.y};
   ApplyLayout();
 }

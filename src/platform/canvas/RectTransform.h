@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/canvas/ChangeStamp.h"
 #include "platform/core/Component.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
@@ -13,6 +14,7 @@ namespace rw {
 // rectangle (a world-space canvas) is placed by its Transform alone.
 class RectTransform : public Component {
  public:
+  RectTransform() { AddKind(kRectTransform); }
   /// Anchors and pivot are normalised in the parent's rectangle (0,0 bottom left); the
   /// setters lay the rectangle out again at once.
   Vector2 anchorMin() const { return anchorMin_; }
@@ -38,12 +40,16 @@ class RectTransform : public Component {
   // Corners in world space: bottom left, top left, top right, bottom right.
   void GetWorldCorners(Vector3 corners[4]) const;
   RectTransform* parentRect() const;
+  // The object's rectangle, found without a cast; null when it has none.
+  static RectTransform* Of(const GameObject* go);
 
   // Writes the layout into the Transform (the canvas does it every frame, top down).
   void ApplyLayout();
   // A screen-space canvas's own rectangle: the screen's size, placed by the canvas.
   void DriveAsScreenRoot(Vector2 size);
   void ReleaseScreenRoot() { drivenByCanvas_ = false; }
+  // Moves on when anchors, pivot or size change (what the rectangles below are cut from).
+  uint64_t changeStamp() const { return changeStamp_; }
 
  private:
   friend struct RectTransformFields;
@@ -58,6 +64,7 @@ class RectTransform : public Component {
   bool drivenByCanvas_ = false;
   mutable bool written_ = false;
   mutable Vector2 lastWritten_;
+  uint64_t changeStamp_ = NextChangeStamp();
 };
 
 }  // namespace rw

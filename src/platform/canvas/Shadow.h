@@ -11,9 +11,15 @@ namespace rw {
 class Shadow : public MeshEffect {
  public:
   Color effectColor() const { return effectColor_; }
-  void SetEffectColor(Color c) { effectColor_ = c; }
+  void SetEffectColor(Color c) {
+    effectColor_ = c;
+    Touch();
+  }
   Vector2 effectDistance() const { return effectDistance_; }
-  void SetEffectDistance(Vector2 d) { effectDistance_ = d; }
+  void SetEffectDistance(Vector2 d) {
+    effectDistance_ = d;
+    Touch();
+  }
   void ModifyMesh(VertexHelper& vh) override;
 
  protected:

@@ -21,22 +21,47 @@ class Text : public Graphic {
   Text();
 
   const std::string& text() const { return text_; }
-  void SetText(std::string t) { text_ = std::move(t); }
+  void SetText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    Touch();
+  }
   // The font in use: the one set, else the default (Latin with CJK fallback).
   std::shared_ptr<Font> font() const;
-  void SetFont(std::shared_ptr<Font> f) { font_ = std::move(f); }
+  void SetFont(std::shared_ptr<Font> f) {
+    font_ = std::move(f);
+    Touch();
+  }
   int fontSize() const { return fontSize_; }
-  void SetFontSize(int s) { fontSize_ = s; }
+  void SetFontSize(int s) {
+    fontSize_ = s;
+    Touch();
+  }
   FontStyle fontStyle() const { return fontStyle_; }
-  void SetFontStyle(FontStyle s) { fontStyle_ = s; }
+  void SetFontStyle(FontStyle s) {
+    fontStyle_ = s;
+    Touch();
+  }
   float lineSpacing() const { return lineSpacing_; }
-  void SetLineSpacing(float s) { lineSpacing_ = s; }
+  void SetLineSpacing(float s) {
+    lineSpacing_ = s;
+    Touch();
+  }
   TextAnchor alignment() const { return alignment_; }
-  void SetAlignment(TextAnchor a) { alignment_ = a; }
+  void SetAlignment(TextAnchor a) {
+    alignment_ = a;
+    Touch();
+  }
   HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
-  void SetHorizontalOverflow(HorizontalWrapMode m) { horizontalOverflow_ = m; }
+  void SetHorizontalOverflow(HorizontalWrapMode m) {
+    horizontalOverflow_ = m;
+    Touch();
+  }
   VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
-  void SetVerticalOverflow(VerticalWrapMode m) { verticalOverflow_ = m; }
+  void SetVerticalOverflow(VerticalWrapMode m) {
+    verticalOverflow_ = m;
+    Touch();
+  }
 
   // Width and height the text needs at its font size, in canvas units (unwrapped width;
   // height wrapped at the rectangle's width).

@@ -32,7 +32,8 @@ class Component : public Object {
 
   // Roles that modules mark on their component types, so that the loops run for every
   // object each frame find them without a cast.
-  enum Kind : uint8_t { kGraphic = 1, kMeshEffect = 2, kCanvasGroup = 4, kCanvas = 8, kRenderGroup = 16 };
+  enum Kind : uint8_t { kGraphic = 1, kMeshEffect = 2, kCanvasGroup = 4, kCanvas = 8, kRenderGroup = 16,
+                      kRectTransform = 32 };
   bool Is(Kind k) const { return (kinds_ & k) != 0; }
 
  protected:
