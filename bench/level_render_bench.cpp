@@ -233,15 +233,16 @@ void PrintSwitches() {
   const auto& loads = FrameClock::levelLoads;
   std::printf("%-22s %6s %8s %6s | %6s %6s %6s %6s | %6s %6s %6s | %4s %4s | %8s\n", "switch", "load", "worst_ms",
               "at", "unload", "read", "build", "setup", "update", "render", "finish", "mesh", "tex", "load_ms");
-  for (size_t k = 1; k < loads.size(); ++k) {
+  for (size_t k = 0; k < loads.size(); ++k) {
     const int load = loads[k];
     int worst = load;
-    for (int i = std::max(0, load - 60); i <= load + 30 && i < static_cast<int>(s.size()); ++i)
+    for (int i = k == 0 ? load : std::max(0, load - 60); i <= load + 30 && i < static_cast<int>(s.size()); ++i)
       if (s[static_cast<size_t>(i)].ms > s[static_cast<size_t>(worst)].ms) worst = i;
     if (load >= static_cast<int>(s.size())) continue;
     const FrameSample& w = s[static_cast<size_t>(worst)];
     const FrameSample& l = s[static_cast<size_t>(load)];
-    const std::string name = FrameClock::levelNames[k - 1] + ">" + FrameClock::levelNames[k];
+    // The first level's load comes after the boot scene (start-up, not a switch).
+    const std::string name = (k == 0 ? std::string("boot") : FrameClock::levelNames[k - 1]) + ">" + FrameClock::levelNames[k];
     std::printf("%-22s %6d %8.1f %+6d | %6.1f %6.1f %6.1f %6.1f | %6.1f %6.1f %6.1f | %4d %4d | %8.1f%s\n",
                 name.c_str(), load, w.ms, worst - load, w.load.unload, w.load.read, w.load.build, w.load.listeners,
                 w.updateMs, w.renderMs, w.finishMs, w.stats.meshUploads, w.stats.textureUploads, l.ms,
