@@ -6,6 +6,10 @@
 #include <cmath>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/app/AppDisplay.h"
 #include "platform/app/AppPlugin.h"
 #include "platform/app/RunReport.h"
@@ -57,6 +61,13 @@ bool ReadableScene(const fs::path& file) {
 }  // namespace
 
 int Application::Main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Large buffers (scene file texts, decoded images) get pages of their own, given back
+  // when freed. By default glibc raises this threshold after the first such free and
+  // puts later ones in the heap, where each level's left holes that kept resident
+  // memory creeping up over hours of play.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   AppOptions options;
   if (int code = AppOptions::Parse(argc, argv, options); code >= 0) return code;
   Application app(std::move(options));
