@@ -99,9 +99,15 @@ TEST(WindowDisplayTest, TheWindowResizesTogglesFullscreenWithF11AndReportsItsFoc
   ASSERT_TRUE(display) << why;
   EXPECT_EQ(Screen::width(), 360);
 
+  // Fullscreen covers the X screen (1280x1024 on this test's own server; asked of SDL, as
+  // a busy machine's display numbers can put the window on a server of another size).
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+  ASSERT_GT(desktop.w * desktop.h, 360 * 640) << "the screen is no larger than the window";
   Push(Key(SDLK_F11));
-  EXPECT_TRUE(PumpUntil(*display, [] { return Screen::width() == 1280 && Screen::height() == 1024; }))
-      << "fullscreen: " << Screen::width() << "x" << Screen::height();
+  EXPECT_TRUE(PumpUntil(*display, [&] { return Screen::width() == desktop.w && Screen::height() == desktop.h; }))
+      << "fullscreen: " << Screen::width() << "x" << Screen::height() << " on a " << desktop.w << "x" << desktop.h
+      << " screen";
   Push(Key(SDLK_F11));
   EXPECT_TRUE(PumpUntil(*display, [] { return Screen::width() == 360 && Screen::height() == 640; }))
       << "windowed again: " << Screen::width() << "x" << Screen::height();
