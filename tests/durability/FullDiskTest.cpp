@@ -78,11 +78,8 @@ TEST(FullDiskTest, PlayGoesOnFromMemoryAndSavesWhenWritesReturn) {
   EXPECT_GT(std::stoll(during.kept.at("coinCount")), std::stoll(before.done.at("coinCount")));
 
   SetFileSizeLimit(game.pid(), RLIM_INFINITY);
-  const size_t doneBefore = Trace::Count(trace, "done", "coinCount");
-  ASSERT_TRUE(WaitFor(game, [&] { return Trace::Count(trace, "done", "coinCount") > doneBefore; }))
-      << game.output();
-  game.Signal(SIGTERM);
-  const int status = game.Wait();
+  int status = 0;
+  ASSERT_TRUE(SaveThenStop(game, trace, status)) << game.output();
   EXPECT_TRUE(WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)) << status;
 
   const Trace after = Trace::Read(trace);

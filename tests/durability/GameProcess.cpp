@@ -100,6 +100,14 @@ bool WaitFor(GameProcess& game, const std::function<bool()>& pred, std::chrono::
   return pred();
 }
 
+bool SaveThenStop(GameProcess& game, const std::filesystem::path& trace, int& status) {
+  const size_t doneBefore = Trace::Count(trace, "done", "coinCount");
+  const bool saved = WaitFor(game, [&] { return Trace::Count(trace, "done", "coinCount") > doneBefore; });
+  game.Signal(SIGTERM);
+  status = game.Wait();
+  return saved;
+}
+
 size_t Occurrences(const std::string& text, const std::string& fragment) {
   size_t n = 0;
   for (size_t p = text.find(fragment); p != std::string::npos; p = text.find(fragment, p + 1)) ++n;

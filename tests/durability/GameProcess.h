@@ -72,6 +72,9 @@ std::filesystem::path GameExecutable();
 // Polls `pred` until it holds, the game has ended or `limit` has passed; whether it held.
 bool WaitFor(GameProcess& game, const std::function<bool()>& pred,
              std::chrono::seconds limit = std::chrono::seconds(60));
+// Waits for the game's next durable save of the coin balance in `trace` (true when it
+// came), then stops the game with SIGTERM; the exit status.
+bool SaveThenStop(GameProcess& game, const std::filesystem::path& trace, int& status);
 // How often `fragment` appears in `text` (lines of the game's output, say).
 size_t Occurrences(const std::string& text, const std::string& fragment);
 

@@ -89,11 +89,8 @@ TEST(ReadOnlyFolderTest, PlayGoesOnFromMemoryAndSavesWhenTheFolderIsWritableAgai
     EXPECT_GT(std::stoi(during.kept.at("level")), std::stoi(saved.Get("level").value_or("1")));
 
     disk.SetReadOnly(false);
-    const size_t doneBefore = Trace::Count(trace, "done", "coinCount");
-    ASSERT_TRUE(WaitFor(game, [&] { return Trace::Count(trace, "done", "coinCount") > doneBefore; }))
-        << game.output();
-    game.Signal(SIGTERM);
-    const int status = game.Wait();
+    int status = 0;
+    ASSERT_TRUE(SaveThenStop(game, trace, status)) << game.output();
     EXPECT_TRUE(WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)) << status;
     out = game.output();
 
