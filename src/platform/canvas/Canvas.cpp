@@ -100,6 +100,8 @@ void CanvasPass(RenderPassStage stage, RenderContext& ctx) {
       for (Canvas* c : roots) {
         if (!Unseen(c, -1)) {
           c->UpdateLayout();
+          if (c->renderMode() != RenderMode::WorldSpace && c->RecordCover())
+            RenderSystem::Ensure().CoverScreen(c->renderCamera());
         } else if (!c->drawnOnce()) {
           // Built once where nothing is drawn, so its buffers grow now and not when first seen.
           static NullBackend nothing;
@@ -207,6 +209,23 @@ struct Signature {
   void Leave() { Put(~0u); }
 };
 
+// Whether the rectangle of `g` holds the whole of `canvas`'s: its four corners, carried
+// into the graphic's space, lie inside (a little slack for rounding).
+bool Holds(const Graphic& g, const Canvas& canvas) {
+  const RectTransform* own = g.rectTransform();
+  const RectTransform* whole = canvas.GetComponent<RectTransform>();
+  if (!own || !whole) return false;
+  const Rect r = own->rect(), c = whole->rect();
+  const Matrix4x4 m = g.transform()->worldToLocalMatrix() * canvas.transform()->localToWorldMatrix();
+  const float slack = 1e-3f * std::max(r.width, r.height);
+  for (int k = 0; k < 4; ++k) {
+    const Vector3 p = m.MultiplyPoint3x4({k & 1 ? c.x + c.width : c.x, k & 2 ? c.y + c.height : c.y, 0});
+    if (p.x < r.x - slack || p.x > r.x + r.width + slack || p.y < r.y - slack || p.y > r.y + r.height + slack)
+      return false;
+  }
+  return true;
+}
+
 // A graphic's matrix into the space of `root`, an object above it, from the local
 // placements in between.
 Matrix4x4 ToRoot(const Transform* t, const Transform* root) {
@@ -304,9 +323,17 @@ RenderGroup* Canvas::renderGroup() {
   return group_.get();
 }
 
+bool Canvas::RecordCover() {
+  Record(renderMode_ == RenderMode::WorldSpace ? dynamicPixelsPerUnit_ : scaleFactor());
+  recordedAhead_ = true;
+  return covers_;
+}
+
 void Canvas::Record(float ppu) {
   now_.clear();
   drawn_.clear();
+  covers_ = false;
+  const bool screen = renderMode_ != RenderMode::WorldSpace;
   Signature sig{now_, transform()};
   sig.Put(static_cast<uint32_t>(renderMode_));
   sig.Put(ppu);
@@ -319,6 +346,7 @@ void Canvas::Record(float ppu) {
       transform(), CanvasGroup::EffectiveAlpha(transform()->parent()),
       [&](Graphic* g, float alpha) {
         drawn_.push_back({g, alpha});
+        if (screen && !covers_ && alpha >= 1 && g->PaintsOpaque()) covers_ = Holds(*g, *this);
         sig.Put(static_cast<const void*>(g));
         sig.Put(g->changeStamp());
         sig.Put(alpha);
@@ -381,7 +409,8 @@ void Canvas::Draw(RenderBackend& backend, bool depthTest, const ViewFrustum* fru
   drawnOnce_ = true;
   const bool world = renderMode_ == RenderMode::WorldSpace;
   const float ppu = world ? dynamicPixelsPerUnit_ : scaleFactor();
-  Record(ppu);
+  if (!recordedAhead_) Record(ppu);
+  recordedAhead_ = false;
   if (buildCount_ == 0 || now_ != built_) {
     Build(ppu);
     built_ = now_;  // a copy: both keep their storage for the next draw

@@ -75,6 +75,10 @@ class Canvas : public Behaviour {
   bool drawnOnce() const { return drawnOnce_; }
   // The render group it is drawn in (RenderGroup::Of), kept while the scene's structure holds.
   RenderGroup* renderGroup();
+  // Records this frame's content ahead of Draw, which then uses it, and says whether a
+  // screen-space canvas paints its whole rectangle opaque with one graphic, so that
+  // nothing drawn before it shows.
+  bool RecordCover();
 
   // Root canvases in the order they draw: per camera by depth, then the overlays.
   static std::vector<Canvas*> DrawOrder();
@@ -93,6 +97,8 @@ class Canvas : public Behaviour {
   int sortingOrder_ = 0;
   float dynamicPixelsPerUnit_ = 1;
   bool drawnOnce_ = false;
+  bool recordedAhead_ = false;  // RecordCover ran this frame; Draw takes its record
+  bool covers_ = false;
   Ref<RenderGroup> group_;
   uint64_t groupVersion_ = ~0ull;
 

@@ -37,6 +37,13 @@ const Material& Graphic::materialForRendering() const {
 
 std::shared_ptr<Texture2D> Graphic::mainTexture() const { return Texture2D::White(); }
 
+bool Graphic::PlainOpaqueColour() const {
+  if (material_ || color_.a < 1) return false;
+  for (const auto& c : gameObject()->components())
+    if (c->Is(kMeshEffect) && !c->destroyPending() && static_cast<const Behaviour&>(*c).enabled()) return false;
+  return true;
+}
+
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }

@@ -47,6 +47,9 @@ class Graphic : public Behaviour {
 
   // Fills `vh` in local space; `pixelsPerUnit` is the canvas's raster density.
   virtual void PopulateMesh(VertexHelper& vh, float pixelsPerUnit) = 0;
+  // Whether it paints every pixel of its rectangle fully opaque, by its own colour,
+  // texture and material (the canvas groups above are the canvas's to weigh).
+  virtual bool PaintsOpaque() const { return false; }
 
   // Whether it takes pointer events now: a raycast target, enabled on an active object,
   // no canvas group above it blocking raycasts.
@@ -58,6 +61,9 @@ class Graphic : public Behaviour {
   static std::vector<Graphic*> RaycastTargets();
 
   uint64_t changeStamp() const { return changeStamp_; }
+  // The default UI material, a colour without transparency and no mesh effect on the
+  // object: what PaintsOpaque needs beside a full rectangle and an opaque texture.
+  bool PlainOpaqueColour() const;
   // Marks its geometry for building again (subclasses' setters call it).
   void Touch() { changeStamp_ = NextChangeStamp(); }
 

@@ -39,6 +39,13 @@ void Image::SetNativeSize() {
   rt->SetSizeDelta({sprite_->rect.width * k, sprite_->rect.height * k});
 }
 
+bool Image::PaintsOpaque() const {
+  const bool fills = type_ == ImageType::Simple || type_ == ImageType::Tiled ||
+                     (type_ == ImageType::Filled && fillAmount_ >= 1) ||
+                     (type_ == ImageType::Sliced && (!sprite_ || sprite_->border == Vector4{}));
+  return fills && !preserveAspect_ && PlainOpaqueColour() && mainTexture()->opaque();
+}
+
 void Image::PopulateMesh(VertexHelper& vh, float) {
   auto* rt = rectTransform();
   if (!rt) return;

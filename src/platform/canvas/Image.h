@@ -60,6 +60,9 @@ class Image : public Graphic {
 
   std::shared_ptr<Texture2D> mainTexture() const override;
   void PopulateMesh(VertexHelper& vh, float pixelsPerUnit) override;
+  // A sprite is judged by its whole texture: one transparent corner of an atlas keeps
+  // every sprite on it from counting as opaque.
+  bool PaintsOpaque() const override;
 
  private:
   friend struct ImageFields;

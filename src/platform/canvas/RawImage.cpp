@@ -22,6 +22,8 @@ void RawImage::SetNativeSize() {
   rt->SetSizeDelta({texture_->width() * uvRect_.width, texture_->height() * uvRect_.height});
 }
 
+bool RawImage::PaintsOpaque() const { return PlainOpaqueColour() && mainTexture()->opaque(); }
+
 void RawImage::PopulateMesh(VertexHelper& vh, float) {
   if (auto* rt = rectTransform()) vh.AddQuad(rt->rect(), uvRect_, color_);
 }

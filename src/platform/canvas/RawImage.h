@@ -25,6 +25,7 @@ class RawImage : public Graphic {
 
   std::shared_ptr<Texture2D> mainTexture() const override;
   void PopulateMesh(VertexHelper& vh, float pixelsPerUnit) override;
+  bool PaintsOpaque() const override;
 
  private:
   friend struct RawImageFields;

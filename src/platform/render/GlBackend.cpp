@@ -499,6 +499,16 @@ void GlBackend::Draw(const DrawItem& item) {
   if (item.topology == Topology::Triangles) stats_.triangles += count / 3;
 }
 
+void GlBackend::Upload(const DrawItem& item) {
+  if (!item.mesh || !item.material || !item.material->shader()) return;
+  const bool skinned = item.bones && item.boneCount > 0 && !item.mesh->boneWeights().empty();
+  if (Program* p = ProgramFor(*item.material->shader(), skinned))
+    for (const auto& prop : p->props)
+      if (prop.type == GL_SAMPLER_2D)
+        if (const Texture2D* tex = item.material->TextureOrNull(prop.name)) TextureFor(*tex);
+  UploadMesh(*item.mesh);
+}
+
 void GlBackend::Warm(const Material& material, bool skinned, bool depthTest) {
   std::unique_ptr<Mesh>& mesh = warmMesh_[skinned ? 1 : 0];
   if (!mesh) {

@@ -23,6 +23,7 @@ class GlBackend : public RenderBackend {
   void Clear(bool color, bool depth, Color c) override;
   void SetView(const ViewUniforms& v) override;
   void Draw(const DrawItem& item) override;
+  void Upload(const DrawItem& item) override;
   void Warm(const Material& material, bool skinned, bool depthTest) override;
   std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) override;
 

@@ -60,6 +60,8 @@ class RenderBackend {
   // drawing one tiny triangle into the current viewport; counted as no draw. The null
   // backend has nothing to prepare.
   virtual void Warm(const Material&, bool /*skinned*/, bool /*depthTest*/) {}
+  // Gets the mesh and textures `item` draws with onto the GPU without drawing it.
+  virtual void Upload(const DrawItem&) {}
   // RGBA of the surface, rows bottom first; empty for the null backend.
   virtual std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) = 0;
 

@@ -11,6 +11,7 @@
 #include "platform/render/Registry.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/UploadOnlyBackend.h"
 #include "platform/time/Time.h"
 
 #if __has_include("platform/input/Input.h")
@@ -62,9 +63,12 @@ void RenderSystem::Render() {
   TestGroups();
 
   RenderContext pre{backend};
+  covers_.clear();
   for (auto& p : Passes()) p(RenderPassStage::BeforeCameras, pre);
 
-  for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], static_cast<int>(i), backend);
+  UploadOnlyBackend hidden(backend, kCoveredUploadMs);
+  for (size_t i = 0; i < cameras_.size(); ++i)
+    DrawCamera(*cameras_[i], static_cast<int>(i), Covered(i) ? static_cast<RenderBackend&>(hidden) : backend);
 
   RenderContext overlay{backend};
   backend.SetViewport(0, 0, w, h);
@@ -83,6 +87,20 @@ void RenderSystem::Render() {
   lastFrame_.textureUploads = after.textureUploads - before.textureUploads;
   lastFrame_.stateChanges = after.stateChanges - before.stateChanges;
   lastFrame_.programLinks = after.programLinks - before.programLinks;
+}
+
+void RenderSystem::CoverScreen(const Camera* by) { covers_.push_back(by); }
+
+bool RenderSystem::Covered(size_t index) const {
+  const Rect r = cameras_[index]->pixelRect();
+  for (const Camera* by : covers_) {
+    if (!by) return true;
+    const auto at = std::find(cameras_.begin(), cameras_.end(), by);
+    if (at == cameras_.end() || static_cast<size_t>(at - cameras_.begin()) <= index) continue;
+    const Rect c = by->pixelRect();
+    if (r.x >= c.x && r.y >= c.y && r.x + r.width <= c.x + c.width && r.y + r.height <= c.y + c.height) return true;
+  }
+  return false;
 }
 
 void RenderSystem::RebuildLists() {

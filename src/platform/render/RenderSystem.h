@@ -60,15 +60,26 @@ class RenderSystem : public WorldService {
   // The current world's render system (made on first use).
   static RenderSystem& Ensure();
 
+  // Said before the cameras draw (a pass's BeforeCameras stage): this frame `by` draws an
+  // opaque picture over its whole view, so the cameras drawn before it, inside that view,
+  // would not be seen. Those only upload what they would draw. Null: an overlay over
+  // every camera.
+  void CoverScreen(const Camera* by);
+
  private:
   void DrawCamera(Camera& cam, int index, RenderBackend& backend);
   void DrawDebugLines(RenderBackend& backend);
   void RebuildLists();
   void TestGroups();
+  // Whether camera `index` draws under a cover this frame.
+  bool Covered(size_t index) const;
 
   // The built-in shaders are prepared a few a frame from the first frames on, the boot
   // frames before the first level, rather than all at that level's first draws.
   static constexpr int kWarmPerFrame = 4;
+  // Uploads a frame for the cameras under a cover: a level that arrives under the splash
+  // is uploaded over its first frames there, not all in the frame it loads.
+  static constexpr double kCoveredUploadMs = 4;
   ShaderWarmup warmup_;
   int hook_ = 0;
   RenderStats lastFrame_;
@@ -92,6 +103,7 @@ class RenderSystem : public WorldService {
   std::vector<Member> members_;
   std::vector<Group> groups_;
   std::vector<ViewFrustum> frusta_;  // of cameras_
+  std::vector<const Camera*> covers_;  // this frame's CoverScreen calls
   // Scratch of RebuildLists.
   struct Pending {
     Renderer* renderer;

@@ -85,6 +85,16 @@ std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, std::strin
   return t;
 }
 
+bool Texture2D::opaque() const {
+  if (pending() || width_ <= 0 || height_ <= 0) return false;
+  if (opaqueVersion_ != version()) {
+    opaqueVersion_ = version();
+    opaque_ = pixels_.size() == static_cast<size_t>(width_) * height_ * 4;
+    for (size_t i = 3; opaque_ && i < pixels_.size(); i += 4) opaque_ = pixels_[i] == 255;
+  }
+  return opaque_;
+}
+
 void Texture2D::DecodeNow() const {
   if (make_) {
     // Moved out first: whatever it reads of this texture must not run it again.

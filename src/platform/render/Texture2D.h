@@ -42,6 +42,9 @@ class Texture2D : public GpuBacked {
   void Apply() { Touch(); }
   // A body that turns out not to decode makes it one when its pixels are first read.
   bool isPlaceholder() const { return placeholder_; }
+  // Every pixel fully opaque. False while the pixels are still to be made: asking does
+  // not decode them.
+  bool opaque() const;
 
   // From a decoded file (rows top first, flipped here).
   static std::shared_ptr<Texture2D> FromImage(const ImagePixels& img, std::string name);
@@ -67,6 +70,8 @@ class Texture2D : public GpuBacked {
   mutable std::vector<uint8_t> encoded_;  // the PNG's bytes until they are decoded
   mutable std::function<std::vector<uint8_t>()> make_;
   std::string file_;                      // for the log line of a body that does not decode
+  mutable uint64_t opaqueVersion_ = 0;    // the version `opaque_` was found for
+  mutable bool opaque_ = false;
 };
 
 }  // namespace rw
