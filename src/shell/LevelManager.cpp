@@ -53,17 +53,28 @@ void LevelManager::OnInit() {
   });
 }
 
+std::optional<int> LevelManager::SavedWin(int last, std::string& text) {
+  text.clear();
+  if (!Prefs::HasKey(LEVEL_COMPLETE)) return std::nullopt;
+  text = Prefs::GetString(LEVEL_COMPLETE);
+  auto won = NumberParse::Int32(text);
+  if (!won || *won < 1 || *won > last) return std::nullopt;
+  return won;
+}
+
+int LevelManager::SceneAfter(std::optional<int> won, int last) { return !won || *won == last ? 1 : *won + 1; }
+
 int LevelManager::LevelToPlay() {
   const int last = SceneManager::sceneCountInBuildSettings() - 1;
   if (last < 1 || !Prefs::HasKey(LEVEL_COMPLETE)) return 1;
-  const std::string text = Prefs::GetString(LEVEL_COMPLETE);
-  auto won = NumberParse::Int32(text);
-  if (!won || *won < 1 || *won > last) {
+  std::string text;
+  const std::optional<int> won = SavedWin(last, text);
+  if (!won) {
     Log::Warning("LevelManager: the saved \"" + std::string(LEVEL_COMPLETE) + "\" is \"" + text +
                  "\", not a level of this build (1 to " + std::to_string(last) + "); starting from level 1");
     return 1;
   }
-  const int next = *won == last ? 1 : *won + 1;
+  const int next = SceneAfter(won, last);
   // Won but quit before going on: the level counter has not moved yet, so the start
   // panel would show the won level's number over the next level's scene.
   if ((GameData::level - 1) % last + 1 == *won) GameData::UpgradeLevel();
@@ -73,6 +84,9 @@ int LevelManager::LevelToPlay() {
 void LevelManager::Awake() {
   BaseEvent::Awake();
   Ins = this;
+  std::string text;
+  const int last = SceneManager::sceneCountInBuildSettings() - 1;
+  toPrepare_ = SceneAfter(SavedWin(last, text), last);
 }
 
 void LevelManager::OnDestroy() {

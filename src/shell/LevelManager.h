@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -57,10 +58,12 @@ class LevelManager : public BaseEvent {
   // The multiplier the win paid; 0 until the level is won.
   int paidMultiplier = 0;
 
-  // Reachable from creation on, so the start-up sequence can initialise it later.
+  // Reachable from creation on, so the start-up sequence can initialise it later. The
+  // saved level's scene is read ahead while the tables load.
   void Awake() override;
   void OnDestroy() override;
-  // Reads the level that comes after the outcome ahead, the frame after its card opens.
+  // Reads ahead the level that comes after the outcome, the frame after its card opens
+  // (at start-up, the saved one).
   void Update() override;
 
  private:
@@ -69,6 +72,11 @@ class LevelManager : public BaseEvent {
   // The build index to play at start-up: the one after the saved won level, wrapping
   // after the last; 1 on a first run or when the saved text is not a level.
   int LevelToPlay();
+  // The won level the store holds, when it is one of this build's (1 to `last`); `text`
+  // gets what the store holds.
+  static std::optional<int> SavedWin(int last, std::string& text);
+  // The build index after the won level, wrapping after the last; 1 when none was won.
+  static int SceneAfter(std::optional<int> won, int last);
 
   int loadedListener_ = 0;
   int unloadedListener_ = 0;

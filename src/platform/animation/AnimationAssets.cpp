@@ -21,6 +21,8 @@ const bool registered = [] {
           return std::static_pointer_cast<AnimationClip>(Resources::TryLoad(typeid(AnimationClip), clip, why));
         });
       });
+  Resources::MarkReadAhead(typeid(AnimationClip));
+  Resources::MarkReadAhead(typeid(AnimatorController));
   return true;
 }();
 

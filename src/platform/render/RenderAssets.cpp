@@ -22,6 +22,7 @@ const bool registered = [] {
       return std::static_pointer_cast<Texture2D>(Resources::TryLoad(typeid(Texture2D), tex, why));
     });
   });
+  Resources::MarkReadAhead(typeid(Material));
   Resources::RegisterLoader<Font>({".font.json"}, [](const std::filesystem::path& f, const std::string& p) {
     return Font::LoadAlias(f, p);
   });

@@ -25,6 +25,7 @@ struct LoaderEntry {
   std::string typeName;
   std::vector<std::string> extensions;
   Resources::ErasedLoader load;
+  bool readAhead = false;  // see Resources::MarkReadAhead
 };
 
 struct Store {
@@ -138,6 +139,27 @@ void Resources::RegisterErased(std::type_index type, std::vector<std::string> ex
   for (auto& e : extensions)
     if (!e.empty() && e.front() != '.') e.insert(e.begin(), '.');
   TheStore().loaders[type] = {ReadableTypeName(type), std::move(extensions), std::move(loader)};
+}
+
+void Resources::MarkReadAhead(std::type_index type) {
+  if (auto l = TheStore().loaders.find(type); l != TheStore().loaders.end()) l->second.readAhead = true;
+}
+
+void Resources::ReadAhead(std::string_view rawPath) {
+  Store& s = TheStore();
+  CheckRoot(s);
+  std::string path, why;
+  if (!NormalisePath(rawPath, path, why) || path.empty()) return;
+  const fs::path root = Root();
+  for (const auto& [type, entry] : s.loaders) {
+    if (!entry.readAhead || s.cache.count({type, path})) continue;
+    for (const std::string& ext : entry.extensions) {
+      std::error_code ec;
+      if (!fs::is_regular_file(root / (path + ext), ec)) continue;
+      TryLoad(type, path, why);
+      break;
+    }
+  }
 }
 
 void Resources::RegisterErasedStandIn(std::type_index type, std::function<std::shared_ptr<void>()> make) {

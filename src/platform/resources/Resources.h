@@ -72,6 +72,12 @@ class Resources {
     return true;
   }
 
+  // Marks an asset type whose files are worth loading before a scene that names them is
+  // built (parsed files: materials, animations), for ReadAhead.
+  static void MarkReadAhead(std::type_index type);
+  // Loads, into the cache, the asset of every marked type that `path` names a file of.
+  // Paths of other types, or of no file, are passed over without a word.
+  static void ReadAhead(std::string_view path);
   // Type-erased forms (the scene loader's asset fields).
   static std::shared_ptr<void> Load(std::type_index type, std::string_view path);
   // Like Load, but says what went wrong in `why` instead of logging it.

@@ -27,21 +27,28 @@ double MsSince(Clock::time_point& t) {
   return ms;
 }
 
-// Loads every prefab an entry names, inside prefabs too, into the resource cache. What
+// Loads every prefab an entry names, inside prefabs too, and the parsed assets their
+// fields name (see Resources::ReadAhead), into the resource cache. What
 // cannot be loaded is left for the build to report.
-void WarmPrefabs(const nlohmann::json& j, std::set<std::string>& seen) {
+void WarmAssets(const nlohmann::json& j, std::set<std::string>& seen) {
   if (j.is_array()) {
-    for (const auto& e : j) WarmPrefabs(e, seen);
+    for (const auto& e : j) WarmAssets(e, seen);
+    return;
+  }
+  if (j.is_string()) {
+    // Other assets a component names (materials, animations) are read ahead by type.
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.starts_with("res:") && seen.insert(s).second) Resources::ReadAhead(s);
     return;
   }
   if (!j.is_object()) return;
   if (auto ref = j.find("prefab"); ref != j.end() && ref->is_string() && seen.insert(ref->get<std::string>()).second) {
     std::string why;
     auto prefab = std::static_pointer_cast<Prefab>(Resources::TryLoad(typeid(Prefab), ref->get<std::string>(), why));
-    if (prefab) WarmPrefabs(prefab->root, seen);
+    if (prefab) WarmAssets(prefab->root, seen);
   }
-  if (auto children = j.find("children"); children != j.end()) WarmPrefabs(*children, seen);
-  if (auto objects = j.find("objects"); objects != j.end()) WarmPrefabs(*objects, seen);
+  for (const auto& [key, value] : j.items())
+    if (key != "prefab") WarmAssets(value, seen);
 }
 
 template <class F>
@@ -173,7 +180,7 @@ void SceneSystem::Prepare(int buildIndex) {
   }
   if (next.doc.is_discarded()) return;
   std::set<std::string> seen;
-  WarmPrefabs(next.doc, seen);
+  WarmAssets(next.doc, seen);
   next.file = file;
   prepared_ = std::move(next);
 }

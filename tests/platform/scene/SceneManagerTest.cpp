@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "SceneFixture.h"
 #include "TestComponents.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -183,6 +187,44 @@ TEST_F(SceneManagerTest, APreparedSceneBuildsAsItsFileWouldAndAFileChangedSinceI
   EXPECT_FALSE(Scenes().lastLoadTimes().prepared);
   EXPECT_NE(GameObject::Find("AddedSince"), nullptr);
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+// Two parsed asset types a component can name: notes are read ahead, memos are not.
+struct Note {};
+struct Memo {};
+int notesRead = 0, memosRead = 0;
+const bool kAssetTypes = [] {
+  Resources::RegisterLoader<Note>({".note.json"}, [](const std::filesystem::path&, const std::string&) {
+    ++notesRead;
+    return std::make_shared<Note>();
+  });
+  Resources::RegisterLoader<Memo>({".memo.json"}, [](const std::filesystem::path&, const std::string&) {
+    ++memosRead;
+    return std::make_shared<Memo>();
+  });
+  Resources::MarkReadAhead(typeid(Note));
+  return true;
+}();
+
+TEST_F(SceneManagerTest, PreparingReadsAheadTheMarkedAssetsAnyFieldNamesInsidePrefabsTooAndPassesOverTheRest) {
+  Write("Resources/Notes/Deep.note.json", "{}");
+  Write("Resources/Notes/Top.note.json", "{}");
+  Write("Resources/Notes/Memo.memo.json", "{}");
+  Write("Resources/Props/Lamp.prefab.json", R"({"name": "Lamp", "components": [
+    {"type": "Probe", "tag": "lamp", "extra": {"list": ["res:Notes/Deep", "res:Notes/Deep"]}} ]})");
+  Write("Scenes/Level01.scene.json", R"({"objects": [
+    {"name": "Player", "components": [ {"type": "Probe", "tag": "res:Notes/Top"} ]},
+    {"name": "Other", "components": [ {"type": "Probe", "tag": "res:Notes/Memo"} ]},
+    {"name": "Nowhere", "components": [ {"type": "Probe", "tag": "res:Notes/None"} ]},
+    {"prefab": "res:Props/Lamp", "name": "Lamp1"} ]})");
+  notesRead = memosRead = 0;
+  SceneManager::PrepareScene(1);
+  EXPECT_EQ(notesRead, 2) << "the scene's note and the one inside the prefab, each once";
+  EXPECT_EQ(memosRead, 0) << "a type not marked is left to whoever asks for it";
+  EXPECT_EQ(log().entries().size(), 0u) << "a path of no file is passed over without a word";
+  std::string why;
+  EXPECT_NE(Resources::TryLoad(typeid(Note), "Notes/Deep", why), nullptr);
+  EXPECT_EQ(notesRead, 2) << "what was read ahead is in the cache";
 }
 
 TEST_F(SceneManagerTest, APreparedSceneThatIsNotTheOneLoadedIsDroppedAndAReloadNeedsNoRead) {

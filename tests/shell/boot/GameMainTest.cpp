@@ -13,7 +13,9 @@
 #include "platform/device/Device.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
@@ -94,6 +96,18 @@ TEST_F(Boot, GameMainBuildsTheShellAndHandsOverWhenTheTablesHaveLoaded) {
   TimeManager::RunAfterFrame(1, [&](const std::any&) { ++ran; });
   Step(2);
   EXPECT_EQ(ran, 1);
+}
+
+// The saved level's scene is read and its assets loaded while the tables load, so the
+// frame that builds it reads nothing.
+TEST_F(Boot, TheSavedLevelIsReadAheadWhileTheTablesLoad) {
+  Prefs::SetString(LevelManager::LEVEL_COMPLETE, "3");
+  BorvaneSDK::OnInit();
+  ASSERT_NE(LoadBootScene(), nullptr);
+  ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().buildIndex == 4; }, 300)) << Errors();
+  EXPECT_TRUE(World::Current().Get<SceneSystem>().lastLoadTimes().prepared);
+  EXPECT_EQ(World::Current().Get<SceneSystem>().lastLoadTimes().read, 0.0);
+  EXPECT_EQ(log().Count(LogLevel::Error) + log().Count(LogLevel::Exception), 0) << Errors();
 }
 
 // A player who taps the middle of the screen (the star) every other frame from the first
