@@ -387,6 +387,7 @@ void World::SendApplicationQuit() {
 // --- the frame ---
 
 void World::Frame(float realDelta) {
+  frameStart_ = std::chrono::steady_clock::now();
   RunHooks(FramePhase::Input);
   Time::BeginFrame(realDelta);
   RunHooks(FramePhase::Async);

@@ -4,6 +4,7 @@
 // Does not: load scene files, render, read input or know any game type; subsystems plug
 // into the frame through FramePhase hooks and World services.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ class World {
   /// A throwing behaviour hook is logged and the frame goes on. At most 16 fixed steps
   /// run per frame; time still owed after them is dropped.
   void Frame(float realDelta);
+  // When the frame in progress (or the last one) began, on the steady clock.
+  std::chrono::steady_clock::time_point frameStart() const { return frameStart_; }
 
   using Hook = std::function<void()>;
   // Returns an id for RemoveHook.
@@ -133,6 +136,7 @@ class World {
   bool inCreationBatch() const { return batchDepth_ > 0; }
 
  private:
+  std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
   void RunHooks(FramePhase p);
   void AwakeAndEnable(Behaviour* b);
   void DisableHierarchy(GameObject* go);

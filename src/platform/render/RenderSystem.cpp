@@ -66,7 +66,7 @@ void RenderSystem::Render() {
   covers_.clear();
   for (auto& p : Passes()) p(RenderPassStage::BeforeCameras, pre);
 
-  UploadOnlyBackend hidden(backend, kCoveredUploadMs);
+  UploadOnlyBackend hidden(backend, World::Current().frameStart() + kCoveredUploadsUntil);
   for (size_t i = 0; i < cameras_.size(); ++i)
     DrawCamera(*cameras_[i], static_cast<int>(i), Covered(i) ? static_cast<RenderBackend&>(hidden) : backend);
 

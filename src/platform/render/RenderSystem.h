@@ -7,6 +7,7 @@
 // Does not: lay out UI (canvas does), run physics, or draw anything headless (the null
 // backend only counts).
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -77,9 +78,10 @@ class RenderSystem : public WorldService {
   // The built-in shaders are prepared a few a frame from the first frames on, the boot
   // frames before the first level, rather than all at that level's first draws.
   static constexpr int kWarmPerFrame = 4;
-  // Uploads a frame for the cameras under a cover: a level that arrives under the splash
-  // is uploaded over its first frames there, not all in the frame it loads.
-  static constexpr double kCoveredUploadMs = 4;
+  // How far into a frame the cameras under a cover go on uploading: a level that arrives
+  // under the splash is uploaded over its first frames there, not all in the frame it
+  // is built in.
+  static constexpr std::chrono::milliseconds kCoveredUploadsUntil{12};
   ShaderWarmup warmup_;
   int hook_ = 0;
   RenderStats lastFrame_;
