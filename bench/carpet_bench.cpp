@@ -95,6 +95,9 @@ void BM_CapsuleCutAcrossFourBlocks(benchmark::State& state) {
     slab->ExecuteClip(clipper, [&] { ++blocksCut; });
   };
   for (int i = 0; i < 3; ++i) cut();  // warm: buffers grown to their working size
+  // and a frame, so the colliders the cuts switched on have started, as they have in play
+  // (one that has not is queued to start again each time a cut switches it back on).
+  world.Frame(0.01f);
   long allocations = 0, most = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -9,13 +9,14 @@ find_package(nlohmann_json REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+# Clipper is built from our own copy (third_party/polyclipping/README.md says why).
+add_subdirectory(${PROJECT_SOURCE_DIR}/third_party/polyclipping ${PROJECT_BINARY_DIR}/third_party/polyclipping)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy egl)
-pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 
 add_library(rw_deps INTERFACE)
 target_link_libraries(rw_deps INTERFACE
-  PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::POLYCLIPPING
+  PkgConfig::SDL2 PkgConfig::EPOXY polyclipping
   SQLite::SQLite3 CURL::libcurl OpenSSL::SSL OpenSSL::Crypto protobuf::libprotobuf
   nlohmann_json::nlohmann_json spdlog::spdlog Threads::Threads)
 target_include_directories(rw_deps INTERFACE /usr/include/stb)
