@@ -313,12 +313,16 @@ void BM_Campaign(benchmark::State& state) {
 // In the child: a player who taps the middle of the screen as fast as frames come (down
 // in one frame, up in the next) from the first frame on. Written to stdout: the moment
 // (steady clock, shared by every process) the level is ready under the splash (start
-// panel open, level playable) and the moment one of those taps started the level (the
-// star walks); then the run ends. A tap the game swallows while it loads counts against
-// it, as it would for a player.
+// panel open, level playable), the moment one of those taps started the level (the star
+// walks), and the worst frame, as the game paces it, from the level's load to a second
+// after that tap, while the splash gets out of her way; then the run ends. A tap the
+// game swallows while it loads counts against it, as it would for a player.
 class StartTapper : public AppPlugin {
  public:
   void BeforeFrame(int) override {
+    const Clock::time_point now = Clock::now();
+    if (loaded_) worstMs_ = std::max(worstMs_, Ms(frameStart_, now));
+    frameStart_ = now;
     down_ = !down_;
     InputSystem::Current().Inject(0, down_ ? TouchPhase::Began : TouchPhase::Ended, Screen::width() * 0.5f,
                                   Screen::height() * 0.5f);
@@ -326,19 +330,29 @@ class StartTapper : public AppPlugin {
   void AfterFrame(int) override {
     UIManager* ui = UIManager::Instance.get();
     LevelManager* lm = LevelManager::Ins.get();
+    if (started_) {
+      if (++afterTap_ < 100) return;
+      std::printf("%lld %lld %.3f\n", ready_, started_, worstMs_);
+      std::fflush(stdout);
+      Application::Quit();
+      return;
+    }
     if (!ui || !lm || !lm->levelPlayable()) return;
+    loaded_ = true;
     const long long now = static_cast<long long>(Clock::now().time_since_epoch().count());
     if (!ready_ && ui->IsPanelActive(UIPanelEnum::UIStartPanel)) ready_ = now;
     PlayerController* star = lm->Player.get();
     if (!star || !star->IsRun) return;
-    std::printf("%lld %lld\n", ready_ ? ready_ : now, now);
-    std::fflush(stdout);
-    Application::Quit();
+    if (!ready_) ready_ = now;
+    started_ = now;
   }
 
  private:
-  bool down_ = false;
-  long long ready_ = 0;
+  bool down_ = false, loaded_ = false;
+  long long ready_ = 0, started_ = 0;
+  int afterTap_ = 0;
+  Clock::time_point frameStart_;
+  double worstMs_ = 0;
 };
 
 int StartupChild(const char* mode, const char* dataDir) {
@@ -352,7 +366,7 @@ int StartupChild(const char* mode, const char* dataDir) {
 }
 
 struct StartupTimes {
-  double readyMs = -1, startedMs = -1;
+  double readyMs = -1, startedMs = -1, worstFrameMs = -1;
 };
 
 // Milliseconds from spawning the child to its level being ready and to a tap starting it.
@@ -379,24 +393,28 @@ StartupTimes SpawnStartup(const char* mode) {
   if (err == 0) waitpid(pid, &status, 0);
   fs::remove_all(data);
   long long ready = 0, started = 0;
-  if (err != 0 || std::sscanf(text.c_str(), "%lld %lld", &ready, &started) != 2) return {};
+  double worst = -1;
+  if (err != 0 || std::sscanf(text.c_str(), "%lld %lld %lf", &ready, &started, &worst) != 3) return {};
   auto since = [&](long long t) {
     return std::chrono::duration<double, std::milli>(Clock::time_point{Clock::duration(t)} - t0).count();
   };
-  return {since(ready), since(started)};
+  return {since(ready), since(started), worst};
 }
 
 void BM_StartUp(benchmark::State& state, const char* mode) {
-  std::vector<double> ready, started;
+  std::vector<double> ready, started, worst;
   for (auto _ : state) {
     const StartupTimes t = SpawnStartup(mode);
     if (t.startedMs < 0) return state.SkipWithError("no tap ever started the level");
     ready.push_back(t.readyMs);
     started.push_back(t.startedMs);
+    worst.push_back(t.worstFrameMs);
   }
   state.counters["ready_median_ms"] = Percentile(ready, 0.5);
   state.counters["tap_started_median_ms"] = Percentile(started, 0.5);
   state.counters["tap_started_max_ms"] = Percentile(started, 1.0);
+  // The worst frame from the level's load to a second after the tap, over the runs.
+  state.counters["first_second_max_frame_ms"] = Percentile(worst, 1.0);
 }
 BENCHMARK_CAPTURE(BM_StartUp, headless, "--headless")->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK_CAPTURE(BM_StartUp, offscreen, "--offscreen")->Unit(benchmark::kMillisecond)->Iterations(7);

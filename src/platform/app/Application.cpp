@@ -67,6 +67,12 @@ int Application::Main(int argc, char** argv) {
   // puts later ones in the heap, where each level's left holes that kept resident
   // memory creeping up over hours of play.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Fixing that threshold also fixes the heap's trim threshold at 128 KiB, so every
+  // heap, the GL driver's threads' too, gave its top back and faulted it in again as
+  // soon as it grew: with every thread's mappings flushed each time, the first second of
+  // play had frames of 20 to 28 ms. Up to 512 KiB of a heap's free top is kept (more
+  // takes little more off those frames and keeps more memory).
+  mallopt(M_TRIM_THRESHOLD, 512 * 1024);
 #endif
   AppOptions options;
   if (int code = AppOptions::Parse(argc, argv, options); code >= 0) return code;
