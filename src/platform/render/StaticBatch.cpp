@@ -19,20 +19,6 @@ RW_COMPONENT(StaticBatch, Behaviour, f) {}
 
 namespace {
 
-struct Piece {
-  const Mesh* full;
-  const Mesh* coarse;  // null: the same mesh at both details
-  Matrix4x4 model;     // into the batch root's space
-};
-
-struct Group {
-  std::shared_ptr<Material> material;
-  int layer, cellX, cellZ;
-  std::vector<Piece> pieces;
-  float detailSize = 0;  // the largest round shape across, in world units
-  bool hasCoarse = false;
-};
-
 // m * (v, w), inline: a level's props run to a hundred thousand vertices.
 Vector3 Apply(const Matrix4x4& m, Vector3 v, float w) {
   return {m.m[0][0] * v.x + m.m[1][0] * v.y + m.m[2][0] * v.z + m.m[3][0] * w,
@@ -42,10 +28,10 @@ Vector3 Apply(const Matrix4x4& m, Vector3 v, float w) {
 
 // The pieces' meshes in one, their vertices placed by their matrices. Arrays a piece
 // lacks get what the backend would give them (normal up, uv 0, white).
-std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const std::string& name) {
-  auto shape = [&](const Piece& p) -> const Mesh& { return coarse && p.coarse ? *p.coarse : *p.full; };
+std::shared_ptr<Mesh> Merge(const std::vector<StaticBatch::Piece>& pieces, bool coarse, const std::string& name) {
+  auto shape = [&](const StaticBatch::Piece& p) -> const Mesh& { return coarse && p.coarse ? *p.coarse : *p.full; };
   size_t vertices = 0, indices = 0;
-  for (const Piece& p : pieces) {
+  for (const StaticBatch::Piece& p : pieces) {
     vertices += shape(p).vertices().size();
     indices += shape(p).triangles().size();
   }
@@ -55,7 +41,7 @@ std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const
   std::vector<int> tri;
   tri.reserve(indices);
   size_t base = 0;
-  for (const Piece& p : pieces) {
+  for (const StaticBatch::Piece& p : pieces) {
     const Mesh& m = shape(p);
     const Matrix4x4 normal = p.model.inverse().transpose();
     const size_t n = m.vertices().size();
@@ -92,11 +78,10 @@ std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const
 }  // namespace
 
 void StaticBatch::Start() {
-  const Matrix4x4 toRoot = transform()->worldToLocalMatrix();
   // By material, layer and cell, in the order first met, so every run builds the same.
   std::map<std::tuple<const Material*, int, int, int>, size_t> index;
-  std::vector<Group> groups;
-  std::vector<MeshRenderer*> sources;
+  groups_.clear();
+  next_ = 0;
   for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
     const auto& mat = r->sharedMaterial();
     const MeshFilter* filter = r->GetComponent<MeshFilter>();
@@ -104,36 +89,68 @@ void StaticBatch::Start() {
     if (!r->enabled() || !mat || mat->renderQueue() >= kTransparentQueue || r->sortingOrder() != 0 || !mesh ||
         mesh->triangles().empty() || !mesh->boneWeights().empty())
       continue;
-    const Matrix4x4& world = r->transform()->localToWorldMatrix();
-    const Bounds placed = TransformBounds(world, mesh->bounds());
+    const Bounds placed = TransformBounds(r->transform()->localToWorldMatrix(), mesh->bounds());
     const int cx = static_cast<int>(std::floor(placed.center.x / kCellSize));
     const int cz = static_cast<int>(std::floor(placed.center.z / kCellSize));
     const int layer = r->gameObject()->layer();
-    auto [at, added] = index.try_emplace({mat.get(), layer, cx, cz}, groups.size());
-    if (added) groups.push_back({mat, layer, cx, cz});
-    Group& g = groups[at->second];
-    const Mesh* coarse = filter->coarseMesh();
-    g.pieces.push_back({mesh, coarse, toRoot * world});
-    if (coarse) {
-      g.hasCoarse = true;
-      g.detailSize = std::max(g.detailSize, 2 * std::max({placed.extents.x, placed.extents.y, placed.extents.z}));
-    }
-    sources.push_back(r);
+    auto [at, added] = index.try_emplace({mat.get(), layer, cx, cz}, groups_.size());
+    if (added) groups_.push_back({mat, layer, cx, cz});
+    groups_[at->second].sources.emplace_back(r);
+    groups_[at->second].vertices += mesh->vertices().size();
   }
-  for (MeshRenderer* r : sources) r->SetEnabled(false);
-  merged_ = static_cast<int>(sources.size());
+  merged_ = 0;
   batches_ = 0;
-  for (const Group& g : groups) {
-    const std::string name = "Batch " + g.material->name + " " + std::to_string(g.cellX) + "," + std::to_string(g.cellZ);
-    GameObject* go = World::Current().CreateGameObject(name);
-    go->transform()->SetParent(transform(), false);
-    go->SetLayer(g.layer);
-    auto* filter = go->AddComponent<MeshFilter>();
-    filter->SetMesh(Merge(g.pieces, false, name));
-    if (g.hasCoarse) filter->SetCoarseMesh(Merge(g.pieces, true, name + " coarse"), g.detailSize);
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(g.material);
-    ++batches_;
+}
+
+void StaticBatch::Update() {
+  if (next_ < groups_.size()) MergeSome();
+}
+
+void StaticBatch::MergeSome() {
+  size_t budget = kVerticesPerFrame;
+  for (; next_ < groups_.size(); ++next_) {
+    const Group& g = groups_[next_];
+    if (g.vertices > budget && budget < kVerticesPerFrame) return;  // the next frame's
+    budget -= std::min(budget, g.vertices);
+    MergeGroup(g);
   }
+  groups_.clear();
+  groups_.shrink_to_fit();
+  next_ = 0;
+}
+
+void StaticBatch::MergeGroup(const Group& g) {
+  // The props as they stand now: one gone or hidden since the start is left out.
+  const Matrix4x4 toRoot = transform()->worldToLocalMatrix();
+  std::vector<Piece> pieces;
+  float detailSize = 0;
+  bool hasCoarse = false;
+  for (const Ref<MeshRenderer>& ref : g.sources) {
+    MeshRenderer* r = ref.get();
+    const MeshFilter* filter = r && r->enabled() ? r->GetComponent<MeshFilter>() : nullptr;
+    const Mesh* mesh = filter ? filter->drawMesh() : nullptr;
+    if (!mesh) continue;
+    const Matrix4x4& world = r->transform()->localToWorldMatrix();
+    const Mesh* coarse = filter->coarseMesh();
+    pieces.push_back({mesh, coarse, toRoot * world});
+    if (coarse) {
+      const Bounds placed = TransformBounds(world, mesh->bounds());
+      hasCoarse = true;
+      detailSize = std::max(detailSize, 2 * std::max({placed.extents.x, placed.extents.y, placed.extents.z}));
+    }
+    r->SetEnabled(false);
+    ++merged_;
+  }
+  if (pieces.empty()) return;
+  const std::string name = "Batch " + g.material->name + " " + std::to_string(g.cellX) + "," + std::to_string(g.cellZ);
+  GameObject* go = World::Current().CreateGameObject(name);
+  go->transform()->SetParent(transform(), false);
+  go->SetLayer(g.layer);
+  auto* filter = go->AddComponent<MeshFilter>();
+  filter->SetMesh(Merge(pieces, false, name));
+  if (hasCoarse) filter->SetCoarseMesh(Merge(pieces, true, name + " coarse"), detailSize);
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(g.material);
+  ++batches_;
 }
 
 }  // namespace rw

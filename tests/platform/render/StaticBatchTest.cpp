@@ -88,6 +88,29 @@ TEST_F(StaticBatchTest, PropsDrawAsOneMeshPerMaterialAndCellWithTheirTrianglesIn
   EXPECT_FLOAT_EQ(near->mesh->bounds().min().z, 2.5f);
 }
 
+// A big level's props are merged a share a frame, whole groups at a time; until a group
+// is merged its props draw on their own, so every frame shows every prop exactly once.
+TEST_F(StaticBatchTest, ABigSetIsMergedOverSeveralFramesAndEveryFrameDrawsEachPropOnce) {
+  const Vector3 corners[] = {{0.5f, 0, 16.5f}, {-4, 0, 16.5f}, {0.5f, 0, 24.5f}};  // three cells in view
+  const int perGroup = static_cast<int>(StaticBatch::kVerticesPerFrame * 3 / 5 / 24);  // 24 vertices a cube
+  for (const Vector3& c : corners)
+    for (int i = 0; i < perGroup; ++i)
+      Prop("Cube", c + Vector3((i % 12) * 0.28f, 0, static_cast<float>(i / 12) * 0.15f), gold_, {0.1f, 0.1f, 0.1f});
+  auto* batch = root_->AddComponent<StaticBatch>();
+  const int triangles = 3 * perGroup * 12;
+  for (int frame = 1; frame <= 3; ++frame) {
+    SCOPED_TRACE(frame);
+    const std::vector<DrawItem> drawn = Frame();
+    int seen = 0;
+    for (const DrawItem& d : drawn) seen += Triangles(*d.mesh);
+    EXPECT_EQ(seen, triangles);
+    EXPECT_EQ(batch->batches(), frame);
+    EXPECT_EQ(static_cast<int>(drawn.size()), frame + (3 - frame) * perGroup);
+    EXPECT_EQ(batch->merging(), frame < 3);
+  }
+  EXPECT_EQ(batch->mergedRenderers(), 3 * perGroup);
+}
+
 TEST_F(StaticBatchTest, MirroredPropsKeepTheirFacesOutward) {
   Prop("Cube", {0, 0, 3}, gold_, {-1, 1, 1});
   root_->AddComponent<StaticBatch>();
