@@ -208,7 +208,7 @@ void LevelManager::OpenWinPanel(int mul) {
   outcome = Outcome::Won;
   paidMultiplier = mul;
   Prefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
-  toPrepare_ = CurSceneIndex + 1 < SceneManager::sceneCountInBuildSettings() ? CurSceneIndex + 1 : 1;
+  toPrepare_ = SceneAfter(CurSceneIndex, SceneManager::sceneCountInBuildSettings() - 1);
 }
 
 void LevelManager::OpenLosePanel() {

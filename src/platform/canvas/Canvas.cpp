@@ -339,7 +339,7 @@ void Canvas::Record(float ppu) {
   sig.Put(ppu);
   // Screen-space geometry is built in world space (pixel-snapped text stays where it was
   // placed), so the canvas's own placement is part of it.
-  if (renderMode_ != RenderMode::WorldSpace)
+  if (screen)
     for (const auto& col : transform()->localToWorldMatrix().m)
       for (float f : col) sig.Put(f);
   ForGraphics(

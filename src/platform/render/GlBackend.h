@@ -54,8 +54,8 @@ class GlBackend : public RenderBackend {
   ViewUniforms view_;
   uint64_t viewSerial_ = 0;  // renewed by SetView
   std::vector<uint8_t> mipScratch_[2];  // the mip level being made and the one before, kept to reuse
-  std::vector<float> vertexScratch_;
-  std::unique_ptr<Mesh> warmMesh_[2];  // Warm's triangle, plain and with bone weights  // interleaved vertices of the mesh being uploaded, kept to reuse
+  std::vector<float> vertexScratch_;  // interleaved vertices of the mesh being uploaded, kept to reuse
+  std::unique_ptr<Mesh> warmMesh_[2];  // Warm's triangle, plain and with bone weights
 };
 
 }  // namespace rw

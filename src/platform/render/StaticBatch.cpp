@@ -19,6 +19,12 @@ RW_COMPONENT(StaticBatch, Behaviour, f) {}
 
 namespace {
 
+struct Piece {
+  const Mesh* full;
+  const Mesh* coarse;  // null: the same mesh at both details
+  Matrix4x4 model;     // into the batch root's space
+};
+
 // m * (v, w), inline: a level's props run to a hundred thousand vertices.
 Vector3 Apply(const Matrix4x4& m, Vector3 v, float w) {
   return {m.m[0][0] * v.x + m.m[1][0] * v.y + m.m[2][0] * v.z + m.m[3][0] * w,
@@ -28,10 +34,10 @@ Vector3 Apply(const Matrix4x4& m, Vector3 v, float w) {
 
 // The pieces' meshes in one, their vertices placed by their matrices. Arrays a piece
 // lacks get what the backend would give them (normal up, uv 0, white).
-std::shared_ptr<Mesh> Merge(const std::vector<StaticBatch::Piece>& pieces, bool coarse, const std::string& name) {
-  auto shape = [&](const StaticBatch::Piece& p) -> const Mesh& { return coarse && p.coarse ? *p.coarse : *p.full; };
+std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const std::string& name) {
+  auto shape = [&](const Piece& p) -> const Mesh& { return coarse && p.coarse ? *p.coarse : *p.full; };
   size_t vertices = 0, indices = 0;
-  for (const StaticBatch::Piece& p : pieces) {
+  for (const Piece& p : pieces) {
     vertices += shape(p).vertices().size();
     indices += shape(p).triangles().size();
   }
@@ -41,7 +47,7 @@ std::shared_ptr<Mesh> Merge(const std::vector<StaticBatch::Piece>& pieces, bool 
   std::vector<int> tri;
   tri.reserve(indices);
   size_t base = 0;
-  for (const StaticBatch::Piece& p : pieces) {
+  for (const Piece& p : pieces) {
     const Mesh& m = shape(p);
     const Matrix4x4 normal = p.model.inverse().transpose();
     const size_t n = m.vertices().size();

@@ -10,7 +10,6 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Matrix4x4.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace rw {
@@ -37,12 +36,6 @@ class StaticBatch : public Behaviour {
   int batches() const { return batches_; }
   // Whether groups wait to be merged in the frames to come.
   bool merging() const { return next_ < groups_.size(); }
-
-  struct Piece {
-    const Mesh* full;
-    const Mesh* coarse;  // null: the same mesh at both details
-    Matrix4x4 model;     // into the batch root's space
-  };
 
  private:
   struct Group {
