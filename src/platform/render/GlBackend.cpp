@@ -93,7 +93,9 @@ void UploadMips(const std::vector<uint8_t>& level0, int w, int h, bool allocate,
   }
 }
 
-constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = 12;
+constexpr int kInstanceMatrices = 256;  // the shaders' Instances block
+constexpr GLuint kInstanceBinding = 0;  // position 3, normal 3, uv 2, colour 4
 constexpr int kSkinFloatsPerVertex = 8;  // bone indices 4, weights 4
 
 GLuint Compile(GLenum type, const std::string& src, const std::string& shaderName) {
@@ -129,9 +131,10 @@ void Uniform(GLint loc, Vector3 v) {
 struct GlBackend::Program : GlObject {
   GLuint id = 0;
   bool failed = false;
-  // The same shader compiled for skinned meshes, made on the first skinned draw.
-  std::unique_ptr<Program> skinned;
-  GLint bones = -1;
+  // The same shader compiled skinned, instanced, and both (ProgramVariant), each made on
+  // its first draw or warm-up.
+  std::unique_ptr<Program> variants[3];
+  GLint bones = -1, instanceStride = -1;
   uint64_t viewSerial = 0;       // the view its uniforms hold
   uint64_t materialVersion = 0;  // the material its property uniforms hold
   GLint model = -1, view = -1, proj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1,
@@ -154,6 +157,7 @@ GlBackend::GlBackend(bool desktopGl) : desktop_(desktopGl) {
 }
 
 GlBackend::~GlBackend() {
+  if (!instanceBuffers_.empty()) glDeleteBuffers(static_cast<GLsizei>(instanceBuffers_.size()), instanceBuffers_.data());
   g_alive = false;
   if (&RenderBackend::Current() == this) RenderBackend::SetCurrent(nullptr);
 }
@@ -168,6 +172,7 @@ std::string GlBackend::description() const {
 
 void GlBackend::BeginFrame(int width, int height) {
   state_ = State{};
+  instanceBuffersUsed_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glFrontFace(GL_CW);  // left-handed world, clockwise front faces
@@ -244,27 +249,30 @@ void GlBackend::BindTexture(int unit, unsigned tex) {
   ++stats_.stateChanges;
 }
 
-GlBackend::Program* GlBackend::ProgramFor(const Shader& shader, bool skinned) {
+GlBackend::Program* GlBackend::ProgramFor(const Shader& shader, ProgramVariant variant) {
   auto* p = static_cast<Program*>(shader.gpu());
   if (!p || p->stale()) {
     auto fresh = std::make_unique<Program>();
     p = fresh.get();
     shader.SetGpu(std::move(fresh));
-    Link(*p, shader, false);
+    Link(*p, shader, {});
   }
-  if (!skinned) return p->failed ? nullptr : p;
-  if (!p->skinned) {
-    p->skinned = std::make_unique<Program>();
-    Link(*p->skinned, shader, true);
+  const int at = (variant.skinned ? 1 : 0) + (variant.instanced ? 2 : 0);
+  if (at == 0) return p->failed ? nullptr : p;
+  std::unique_ptr<Program>& v = p->variants[at - 1];
+  if (!v) {
+    v = std::make_unique<Program>();
+    Link(*v, shader, variant);
   }
-  return p->skinned->failed ? nullptr : p->skinned.get();
+  return v->failed ? nullptr : v.get();
 }
 
-void GlBackend::Link(Program& prog, const Shader& shader, bool skinned) {
+void GlBackend::Link(Program& prog, const Shader& shader, ProgramVariant variant) {
   Program* p = &prog;
   ++stats_.programLinks;
   std::string header = desktop_ ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-  if (skinned) header += "#define RW_SKINNED\n";
+  if (variant.skinned) header += "#define RW_SKINNED\n";
+  if (variant.instanced) header += "#define RW_INSTANCED\n";
   GLuint vs = Compile(GL_VERTEX_SHADER, header + shader.vertexSource, shader.name);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, header + shader.fragmentSource, shader.name);
   if (!vs || !fs) {
@@ -286,6 +294,10 @@ void GlBackend::Link(Program& prog, const Shader& shader, bool skinned) {
     p->failed = true;
     return;
   }
+  if (variant.instanced) {
+    const GLuint block = glGetUniformBlockIndex(p->id, "Instances");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(p->id, block, kInstanceBinding);
+  }
   GLint count = 0;
   glGetProgramiv(p->id, GL_ACTIVE_UNIFORMS, &count);
   int unit = 0;
@@ -305,6 +317,8 @@ void GlBackend::Link(Program& prog, const Shader& shader, bool skinned) {
     else if (n == "u_Ambient") p->ambient = loc;
     else if (n == "u_CameraPos") p->cameraPos = loc;
     else if (n.rfind("u_Bones", 0) == 0) p->bones = loc;
+    else if (n == "u_InstanceStride") p->instanceStride = loc;
+    else if (n.rfind("u_Instance", 0) == 0) continue;  // in the Instances block
     else p->props.push_back({n, loc, type, type == GL_SAMPLER_2D ? unit++ : -1});
   }
 }
@@ -435,16 +449,15 @@ void GlBackend::UploadMesh(const Mesh& mesh) {
   ++stats_.meshUploads;
 }
 
-void GlBackend::Draw(const DrawItem& item) {
-  if (!item.mesh || !item.material || !item.material->shader()) return;
+GlBackend::Program* GlBackend::Prepare(const DrawItem& item, ProgramVariant variant, int& indices) {
+  if (!item.mesh || !item.material || !item.material->shader()) return nullptr;
   const int total = static_cast<int>(item.mesh->triangles().size());
-  const int count = item.indexCount < 0 ? total - item.firstIndex : item.indexCount;
-  if (count <= 0 || item.firstIndex + count > total) return;
+  indices = item.indexCount < 0 ? total - item.firstIndex : item.indexCount;
+  if (indices <= 0 || item.firstIndex + indices > total) return nullptr;
   const Material& mat = *item.material;
   const Shader& shader = *mat.shader();
-  const bool skinned = item.bones && item.boneCount > 0 && !item.mesh->boneWeights().empty();
-  Program* p = ProgramFor(shader, skinned);
-  if (!p) return;
+  Program* p = ProgramFor(shader, variant);
+  if (!p) return nullptr;
 
   UseProgram(p->id);
   SetBlend(static_cast<int>(shader.blend));
@@ -452,8 +465,6 @@ void GlBackend::Draw(const DrawItem& item) {
   SetFlag(GL_DEPTH_TEST, state_.depthTest, item.depthTest && shader.zTest);
   SetDepthMask(shader.zWrite);
 
-  Uniform(p->model, item.model);
-  if (p->normalMatrix >= 0) Uniform(p->normalMatrix, item.model.inverse().transpose());
   if (p->viewSerial != viewSerial_) {
     p->viewSerial = viewSerial_;
     Uniform(p->view, view_.view);
@@ -466,9 +477,6 @@ void GlBackend::Draw(const DrawItem& item) {
   // Property uniforms stay in the program until another material (or a change) comes.
   const bool sameMaterial = p->materialVersion == mat.version();
   p->materialVersion = mat.version();
-  if (skinned && p->bones >= 0)
-    glUniformMatrix4fv(p->bones, std::min(item.boneCount, SkinnedMeshRenderer::kMaxBones), GL_FALSE,
-                       item.bones[0].data());
   for (auto& prop : p->props) {
     switch (prop.type) {
       case GL_FLOAT:
@@ -493,31 +501,99 @@ void GlBackend::Draw(const DrawItem& item) {
     }
   }
   UploadMesh(*item.mesh);
-  glDrawElements(item.topology == Topology::Lines ? GL_LINES : GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(int)));
+  return p;
+}
+
+namespace {
+bool IsSkinned(const DrawItem& item) { return item.bones && item.boneCount > 0 && !item.mesh->boneWeights().empty(); }
+GLenum Mode(const DrawItem& item) { return item.topology == Topology::Lines ? GL_LINES : GL_TRIANGLES; }
+const void* IndexOffset(const DrawItem& item) {
+  return reinterpret_cast<const void*>(static_cast<size_t>(item.firstIndex) * sizeof(int));
+}
+}  // namespace
+
+void GlBackend::Draw(const DrawItem& item) {
+  const bool skinned = item.mesh && IsSkinned(item);
+  int count = 0;
+  Program* p = Prepare(item, {skinned, false}, count);
+  if (!p) return;
+  Uniform(p->model, item.model);
+  if (p->normalMatrix >= 0) Uniform(p->normalMatrix, item.model.inverse().transpose());
+  if (skinned && p->bones >= 0)
+    glUniformMatrix4fv(p->bones, std::min(item.boneCount, SkinnedMeshRenderer::kMaxBones), GL_FALSE,
+                       item.bones[0].data());
+  glDrawElements(Mode(item), count, GL_UNSIGNED_INT, IndexOffset(item));
   ++stats_.drawCalls;
   if (item.topology == Topology::Triangles) stats_.triangles += count / 3;
 }
 
+unsigned GlBackend::NextInstanceBuffer() {
+  if (instanceBuffersUsed_ == instanceBuffers_.size()) {
+    GLuint b = 0;
+    glGenBuffers(1, &b);
+    glBindBuffer(GL_UNIFORM_BUFFER, b);
+    glBufferData(GL_UNIFORM_BUFFER, kInstanceMatrices * 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    instanceBuffers_.push_back(b);
+  }
+  return instanceBuffers_[instanceBuffersUsed_++];
+}
+
+void GlBackend::DrawInstances(const DrawItem* const* items, int count) {
+  if (count <= 0) return;
+  const DrawItem& first = *items[0];
+  if (count == 1 || !first.material || !first.material->shader() || !first.material->shader()->instancing)
+    return RenderBackend::DrawInstances(items, count);
+  const bool skinned = first.mesh && IsSkinned(first);
+  int indices = 0;
+  Program* p = Prepare(first, {skinned, true}, indices);
+  if (!p) return;
+  // A copy's matrices: model and normal matrix, or its bones.
+  const int stride = skinned ? std::min(first.boneCount, SkinnedMeshRenderer::kMaxBones) : 2;
+  if (p->instanceStride >= 0) glUniform1i(p->instanceStride, stride);
+  const int perDraw = kInstanceMatrices / stride;
+  for (int at = 0; at < count; at += perDraw) {
+    const int n = std::min(perDraw, count - at);
+    instanceScratch_.resize(static_cast<size_t>(n) * stride * 16);
+    float* out = instanceScratch_.data();
+    for (int i = 0; i < n; ++i) {
+      const DrawItem& it = *items[at + i];
+      if (skinned) {
+        std::copy(it.bones[0].data(), it.bones[0].data() + stride * 16, out);
+      } else {
+        const Matrix4x4 normal = it.model.inverse().transpose();
+        std::copy(it.model.data(), it.model.data() + 16, out);
+        std::copy(normal.data(), normal.data() + 16, out + 16);
+      }
+      out += stride * 16;
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, NextInstanceBuffer());
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
+                    instanceScratch_.data());
+    glBindBufferBase(GL_UNIFORM_BUFFER, kInstanceBinding, instanceBuffers_[instanceBuffersUsed_ - 1]);
+    glDrawElementsInstanced(Mode(first), indices, GL_UNSIGNED_INT, IndexOffset(first), n);
+    ++stats_.drawCalls;
+    if (first.topology == Topology::Triangles) stats_.triangles += indices / 3 * n;
+  }
+}
+
 void GlBackend::Upload(const DrawItem& item) {
   if (!item.mesh || !item.material || !item.material->shader()) return;
-  const bool skinned = item.bones && item.boneCount > 0 && !item.mesh->boneWeights().empty();
-  if (Program* p = ProgramFor(*item.material->shader(), skinned))
+  if (Program* p = ProgramFor(*item.material->shader(), {IsSkinned(item), false}))
     for (const auto& prop : p->props)
       if (prop.type == GL_SAMPLER_2D)
         if (const Texture2D* tex = item.material->TextureOrNull(prop.name)) TextureFor(*tex);
   UploadMesh(*item.mesh);
 }
 
-void GlBackend::Warm(const Material& material, bool skinned, bool depthTest) {
-  std::unique_ptr<Mesh>& mesh = warmMesh_[skinned ? 1 : 0];
+void GlBackend::Warm(const Material& material, ProgramVariant variant, bool depthTest) {
+  std::unique_ptr<Mesh>& mesh = warmMesh_[variant.skinned ? 1 : 0];
   if (!mesh) {
     // The vertex layout is part of what the driver compiles for, so the skinned one
     // carries bone weights as skinned meshes do.
     mesh = std::make_unique<Mesh>();
     mesh->name = "warm-up";
     mesh->SetVertices({{0, 0, 0}, {0, 1e-4f, 0}, {1e-4f, 0, 0}});
-    if (skinned) mesh->SetBoneWeights({{}, {}, {}});
+    if (variant.skinned) mesh->SetBoneWeights({{}, {}, {}});
     mesh->SetTriangles({0, 1, 2});
   }
   const Matrix4x4 bone = Matrix4x4::identity();
@@ -525,12 +601,14 @@ void GlBackend::Warm(const Material& material, bool skinned, bool depthTest) {
   item.mesh = mesh.get();
   item.material = &material;
   item.depthTest = depthTest;
-  if (skinned) {
+  if (variant.skinned) {
     item.bones = &bone;
     item.boneCount = 1;
   }
   const RenderStats kept = stats_;
-  Draw(item);
+  const DrawItem* copies[2] = {&item, &item};
+  if (variant.instanced) DrawInstances(copies, 2);
+  else Draw(item);
   stats_.drawCalls = kept.drawCalls;
   stats_.triangles = kept.triangles;
   stats_.stateChanges = kept.stateChanges;

@@ -23,16 +23,22 @@ class GlBackend : public RenderBackend {
   void Clear(bool color, bool depth, Color c) override;
   void SetView(const ViewUniforms& v) override;
   void Draw(const DrawItem& item) override;
+  void DrawInstances(const DrawItem* const* items, int count) override;
   void Upload(const DrawItem& item) override;
-  void Warm(const Material& material, bool skinned, bool depthTest) override;
+  void Warm(const Material& material, ProgramVariant variant, bool depthTest) override;
   std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) override;
 
   std::string description() const;
 
  private:
   struct Program;
-  Program* ProgramFor(const Shader& shader, bool skinned);
-  void Link(Program& p, const Shader& shader, bool skinned);
+  Program* ProgramFor(const Shader& shader, ProgramVariant variant);
+  void Link(Program& p, const Shader& shader, ProgramVariant variant);
+  // Sets up everything `item` draws with but its matrices: program, render state, view
+  // and material uniforms, textures, its mesh bound. Null when it draws nothing; else
+  // `indices` is how many it draws.
+  Program* Prepare(const DrawItem& item, ProgramVariant variant, int& indices);
+  unsigned NextInstanceBuffer();
   unsigned TextureFor(const Texture2D& tex);
   void UploadMesh(const Mesh& mesh);
 
@@ -56,6 +62,11 @@ class GlBackend : public RenderBackend {
   std::vector<uint8_t> mipScratch_[2];  // the mip level being made and the one before, kept to reuse
   std::vector<float> vertexScratch_;  // interleaved vertices of the mesh being uploaded, kept to reuse
   std::unique_ptr<Mesh> warmMesh_[2];  // Warm's triangle, plain and with bone weights
+  // The per-copy matrices of instanced draws: one uniform buffer per draw of a frame,
+  // so none is rewritten while a draw queued earlier in the frame still reads it.
+  std::vector<unsigned> instanceBuffers_;
+  size_t instanceBuffersUsed_ = 0;
+  std::vector<float> instanceScratch_;
 };
 
 }  // namespace rw

@@ -1,5 +1,6 @@
 #include "platform/render/RenderBackend.h"
 
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace rw {
@@ -15,12 +16,26 @@ RenderBackend& RenderBackend::Current() {
 
 void RenderBackend::SetCurrent(RenderBackend* backend) { g_current = backend; }
 
-void NullBackend::Draw(const DrawItem& item) {
+bool SharesDraw(const DrawItem& a, const DrawItem& b) {
+  const bool skinnedA = a.bones && a.boneCount > 0, skinnedB = b.bones && b.boneCount > 0;
+  return a.mesh == b.mesh && a.material == b.material && a.firstIndex == b.firstIndex &&
+         a.indexCount == b.indexCount && a.topology == b.topology && a.depthTest == b.depthTest &&
+         skinnedA == skinnedB && (!skinnedA || a.boneCount == b.boneCount) && a.material &&
+         a.material->shader() && a.material->shader()->instancing;
+}
+
+void NullBackend::Draw(const DrawItem& item) { Count(item, 1); }
+
+void NullBackend::DrawInstances(const DrawItem* const* items, int count) {
+  if (count > 0) Count(*items[0], count);
+}
+
+void NullBackend::Count(const DrawItem& item, int copies) {
   if (!item.mesh) return;
   int n = item.indexCount < 0 ? static_cast<int>(item.mesh->triangles().size()) : item.indexCount;
   if (n <= 0) return;
   ++stats_.drawCalls;
-  stats_.triangles += item.topology == Topology::Triangles ? n / 3 : 0;
+  stats_.triangles += item.topology == Topology::Triangles ? n / 3 * copies : 0;
 }
 
 }  // namespace rw

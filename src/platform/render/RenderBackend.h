@@ -35,6 +35,18 @@ struct DrawItem {
   int boneCount = 0;
 };
 
+// Whether `b` can be drawn in the same instanced draw as `a`: the same mesh range, material,
+// topology and depth test, both skinned with as many bones or neither, and a shader whose
+// vertex stage reads per-copy matrices (Shader::instancing).
+bool SharesDraw(const DrawItem& a, const DrawItem& b);
+
+// The builds of a shader's vertex stage: with bone weights, and reading its matrices per
+// copy of an instanced draw rather than from one uniform.
+struct ProgramVariant {
+  bool skinned = false;
+  bool instanced = false;
+};
+
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
@@ -56,10 +68,16 @@ class RenderBackend {
   virtual void Clear(bool color, bool depth, Color c) = 0;
   virtual void SetView(const ViewUniforms& v) = 0;
   virtual void Draw(const DrawItem& item) = 0;
-  // Gets `material`'s program and the driver's code for its render state ready by
-  // drawing one tiny triangle into the current viewport; counted as no draw. The null
-  // backend has nothing to prepare.
-  virtual void Warm(const Material&, bool /*skinned*/, bool /*depthTest*/) {}
+  // Draws `count` items that all share a draw with the first (SharesDraw), each with its
+  // own model matrix or bones. Counted as one draw call where the backend instances them;
+  // this default draws them one by one.
+  virtual void DrawInstances(const DrawItem* const* items, int count) {
+    for (int i = 0; i < count; ++i) Draw(*items[i]);
+  }
+  // Gets `material`'s program in `variant` and the driver's code for its render state
+  // ready by drawing one tiny triangle into the current viewport; counted as no draw. The
+  // null backend has nothing to prepare.
+  virtual void Warm(const Material&, ProgramVariant, bool /*depthTest*/) {}
   // Gets the mesh and textures `item` draws with onto the GPU without drawing it.
   virtual void Upload(const DrawItem&) {}
   // RGBA of the surface, rows bottom first; empty for the null backend.
@@ -84,7 +102,11 @@ class NullBackend : public RenderBackend {
   void Clear(bool, bool, Color) override {}
   void SetView(const ViewUniforms&) override {}
   void Draw(const DrawItem& item) override;
+  void DrawInstances(const DrawItem* const* items, int count) override;
   std::vector<uint8_t> ReadPixels(int, int, int, int) override { return {}; }
+
+ private:
+  void Count(const DrawItem& item, int copies);
 };
 
 }  // namespace rw

@@ -222,29 +222,82 @@ void RenderSystem::DrawCamera(Camera& cam, int index, RenderBackend& backend) {
     }
   }
 
-  // One integer per item sorts the lot: queue, then (transparent only) sorting order,
-  // then distance, near first for opaque and far first for transparent; ties keep the
-  // collection order.
+  // One integer per item sorts the lot: queue, then for opaque items their batch's nearest
+  // distance and its number, so that the items of a batch follow each other and draw as
+  // one, near batches first; for transparent items their sorting order, then distance, far
+  // first. Ties go by an opaque item's own distance, then collection order.
+  distances_.clear();
+  for (const RenderItem& it : items_) {
+    uint32_t d;
+    std::memcpy(&d, &it.distance, sizeof d);
+    distances_.push_back((d & 0x80000000u) ? ~d : d | 0x80000000u);  // float order as unsigned order
+  }
+  FindBatches();
   keys_.clear();
   for (size_t i = 0; i < items_.size(); ++i) {
     const RenderItem& it = items_[i];
-    const bool transparent = it.queue >= kTransparentQueue;
-    uint32_t d;
-    std::memcpy(&d, &it.distance, sizeof d);
-    d = (d & 0x80000000u) ? ~d : d | 0x80000000u;  // float order as unsigned order
-    if (transparent) d = ~d;
     const uint64_t queue = static_cast<uint64_t>(std::clamp(it.queue, 0, 0xFFFF));
-    const uint64_t order = transparent ? static_cast<uint64_t>(std::clamp(it.sortingOrder, -32768, 32767) + 32768) : 0;
-    keys_.push_back({queue << 48 | order << 32 | d, itemOrder_[i], static_cast<uint32_t>(i)});
+    const uint64_t order = itemOrder_[i];
+    if (it.queue < kTransparentQueue) {
+      const uint32_t b = batchOf_[i];
+      keys_.push_back({queue << 48 | uint64_t{batchNear_[b]} << 16 | (b & 0xFFFF),
+                       uint64_t{distances_[i]} << 32 | order, static_cast<uint32_t>(i)});
+    } else {
+      const uint64_t sorting = static_cast<uint64_t>(std::clamp(it.sortingOrder, -32768, 32767) + 32768);
+      keys_.push_back({queue << 48 | sorting << 32 | ~distances_[i], order, static_cast<uint32_t>(i)});
+    }
   }
   std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
     if (a.key != b.key) return a.key < b.key;
-    return a.order != b.order ? a.order < b.order : a.index < b.index;
+    return a.tie != b.tie ? a.tie < b.tie : a.index < b.index;
   });
-  for (const SortKey& k : keys_) backend.Draw(items_[k.index].draw);
+  // Neighbours that share a draw go as one instanced draw.
+  for (size_t i = 0; i < keys_.size();) {
+    const DrawItem& first = items_[keys_[i].index].draw;
+    run_.assign(1, &first);
+    for (++i; i < keys_.size() && SharesDraw(first, items_[keys_[i].index].draw); ++i)
+      run_.push_back(&items_[keys_[i].index].draw);
+    if (run_.size() == 1) backend.Draw(first);
+    else backend.DrawInstances(run_.data(), static_cast<int>(run_.size()));
+  }
 
   RenderContext ctx{backend, &cam, v, view.frustum, index};
   for (auto& p : Passes()) p(RenderPassStage::AfterCamera, ctx);
+}
+
+void RenderSystem::FindBatches() {
+  constexpr uint32_t kEmpty = ~0u;
+  batchOf_.assign(items_.size(), 0);
+  batchNear_.clear();
+  batchFirst_.clear();
+  size_t size = 16;
+  while (size < items_.size() * 2) size *= 2;
+  batchSlots_.assign(size, kEmpty);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].queue >= kTransparentQueue) continue;
+    const DrawItem& d = items_[i].draw;
+    // Pointers end in zero bits: mixed so that every bit reaches the slot.
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    uint64_t mix = reinterpret_cast<uintptr_t>(d.mesh) * kMix;
+    mix = (mix ^ reinterpret_cast<uintptr_t>(d.material)) * kMix;
+    mix = (mix ^ static_cast<uint32_t>(d.firstIndex)) * kMix;
+    size_t h = static_cast<size_t>(mix >> 32) & (size - 1);
+    for (;; h = (h + 1) & (size - 1)) {
+      const uint32_t b = batchSlots_[h];
+      if (b == kEmpty) {
+        batchSlots_[h] = static_cast<uint32_t>(batchNear_.size());
+        batchOf_[i] = batchSlots_[h];
+        batchNear_.push_back(distances_[i]);
+        batchFirst_.push_back(static_cast<uint32_t>(i));
+        break;
+      }
+      if (SharesDraw(items_[batchFirst_[b]].draw, d)) {
+        batchOf_[i] = b;
+        batchNear_[b] = std::min(batchNear_[b], distances_[i]);
+        break;
+      }
+    }
+  }
 }
 
 void RenderSystem::DrawDebugLines(RenderBackend& backend) {

@@ -87,9 +87,12 @@ class RenderSystem : public WorldService {
   RenderStats lastFrame_;
   struct SortKey {
     uint64_t key;
-    uint32_t order;  // the renderer's creation order, so ties keep it
+    uint64_t tie;  // opaque: its own distance, then creation order; else creation order
     uint32_t index;
   };
+  // Sets batchOf_ and batchNear_: the opaque items that share a draw (SharesDraw) under
+  // one batch number, and each batch's nearest distance (of distances_).
+  void FindBatches();
   struct Member {
     Renderer* renderer;
     uint32_t order;
@@ -101,6 +104,12 @@ class RenderSystem : public WorldService {
   std::vector<RenderItem> items_;
   std::vector<uint32_t> itemOrder_;
   std::vector<SortKey> keys_;
+  std::vector<uint32_t> distances_;  // of items_, as sortable integers
+  std::vector<uint32_t> batchOf_;    // of items_; 0 for the transparent ones
+  std::vector<uint32_t> batchNear_;   // per batch
+  std::vector<uint32_t> batchFirst_;  // per batch, its first item
+  std::vector<uint32_t> batchSlots_;  // open-addressed table of batch numbers by first item
+  std::vector<const DrawItem*> run_;  // the items of one draw
   std::vector<Camera*> cameras_;
   std::vector<Member> members_;
   std::vector<Group> groups_;

@@ -24,18 +24,32 @@ out vec3 v_WorldPos;
 out vec3 v_LocalPos;
 out vec2 v_UV;
 out vec4 v_Color;
+#ifdef RW_INSTANCED
+// Instanced draws (the backend defines RW_INSTANCED): per copy, u_InstanceStride matrices,
+// its model and normal matrices or, skinned, its bones.
+layout(std140) uniform Instances { mat4 u_Instance[256]; };
+uniform int u_InstanceStride;
+#endif
 #ifdef RW_SKINNED
 // Skinned meshes (the backend defines RW_SKINNED): bone-to-world matrices, 4 per vertex.
 layout(location = 4) in vec4 a_BoneIndex;
 layout(location = 5) in vec4 a_BoneWeight;
+#ifdef RW_INSTANCED
+mat4 Bone(float i) { return u_Instance[gl_InstanceID * u_InstanceStride + int(i)]; }
+#else
 uniform mat4 u_Bones[32];
+mat4 Bone(float i) { return u_Bones[int(i)]; }
+#endif
 #endif
 void main() {
 #ifdef RW_SKINNED
-  mat4 skin = u_Bones[int(a_BoneIndex.x)] * a_BoneWeight.x + u_Bones[int(a_BoneIndex.y)] * a_BoneWeight.y +
-              u_Bones[int(a_BoneIndex.z)] * a_BoneWeight.z + u_Bones[int(a_BoneIndex.w)] * a_BoneWeight.w;
+  mat4 skin = Bone(a_BoneIndex.x) * a_BoneWeight.x + Bone(a_BoneIndex.y) * a_BoneWeight.y +
+              Bone(a_BoneIndex.z) * a_BoneWeight.z + Bone(a_BoneIndex.w) * a_BoneWeight.w;
   vec4 world = skin * vec4(a_Position, 1.0);
   v_Normal = mat3(skin) * a_Normal;
+#elif defined(RW_INSTANCED)
+  vec4 world = u_Instance[gl_InstanceID * 2] * vec4(a_Position, 1.0);
+  v_Normal = mat3(u_Instance[gl_InstanceID * 2 + 1]) * a_Normal;
 #else
   vec4 world = u_Model * vec4(a_Position, 1.0);
   v_Normal = mat3(u_NormalMatrix) * a_Normal;
@@ -183,6 +197,7 @@ std::shared_ptr<Shader> Make(const char* name, std::string fragment, BlendMode b
   auto s = std::make_shared<Shader>();
   s->name = name;
   s->vertexSource = kVertexCommon;
+  s->instancing = true;
   s->fragmentSource = std::move(fragment);
   s->blend = blend;
   s->cull = cull;

@@ -32,6 +32,9 @@ class Shader : public GpuBacked {
   // Blended by its output alpha, which is the vertex alpha times the rest: where the
   // vertex alpha is 0 it leaves the frame as it was, so such geometry need not be drawn.
   bool vertexAlphaHides = false;
+  // Its vertex stage reads the per-copy matrices of an instanced draw (RW_INSTANCED), as
+  // the built-in one does; other shaders are drawn one copy at a time.
+  bool instancing = false;
   std::map<std::string, float> defaultFloats;
   std::map<std::string, Color> defaultColors;
 

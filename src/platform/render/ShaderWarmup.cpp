@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/render/Material.h"
-#include "platform/render/RenderBackend.h"
 #include "platform/render/Shader.h"
 
 namespace rw {
@@ -15,21 +14,25 @@ void ShaderWarmup::QueueBuiltins() {
     auto material = std::make_shared<Material>(Shader::Find(name));
     const bool onScreen = name.starts_with("UI/") || name == "Text";
     const bool lit = name == "Lit" || name == "Custom/Reveal";
-    Queue(material, false, true);
-    if (onScreen) Queue(material, false, false);
-    if (lit) Queue(material, true, true);
+    Queue(material, {}, true);
+    Queue(material, {false, true}, true);
+    if (onScreen) Queue(material, {}, false);
+    if (lit) {
+      Queue(material, {true, false}, true);
+      Queue(material, {true, true}, true);
+    }
   }
 }
 
-void ShaderWarmup::Queue(std::shared_ptr<Material> material, bool skinned, bool depthTest) {
-  queue_.push_back({std::move(material), skinned, depthTest});
+void ShaderWarmup::Queue(std::shared_ptr<Material> material, ProgramVariant variant, bool depthTest) {
+  queue_.push_back({std::move(material), variant, depthTest});
 }
 
 void ShaderWarmup::Step(RenderBackend& backend, int count) {
   for (; count > 0 && !queue_.empty(); --count) {
     const Entry e = queue_.front();
     queue_.pop_front();
-    backend.Warm(*e.material, e.skinned, e.depthTest);
+    backend.Warm(*e.material, e.variant, e.depthTest);
   }
 }
 

@@ -8,17 +8,19 @@
 #include <deque>
 #include <memory>
 
+#include "platform/render/RenderBackend.h"
+
 namespace rw {
 
 class Material;
-class RenderBackend;
 
 class ShaderWarmup {
  public:
   // Queues every built-in shader as the game draws it: in the world and, for the
-  // interface shaders, on screen without depth test; the lit ones also skinned.
+  // interface shaders, on screen without depth test; in the world also instanced, the
+  // lit ones also skinned, alone and instanced.
   void QueueBuiltins();
-  void Queue(std::shared_ptr<Material> material, bool skinned, bool depthTest);
+  void Queue(std::shared_ptr<Material> material, ProgramVariant variant, bool depthTest);
   // Prepares up to `count` queued entries on `backend`, into the current viewport.
   void Step(RenderBackend& backend, int count);
   bool done() const { return queue_.empty(); }
@@ -27,7 +29,7 @@ class ShaderWarmup {
  private:
   struct Entry {
     std::shared_ptr<Material> material;  // the shader's defaults
-    bool skinned;
+    ProgramVariant variant;
     bool depthTest;
   };
   std::deque<Entry> queue_;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -10,14 +12,24 @@ namespace rw::test {
 
 namespace {
 
-// Keeps where each draw was placed, in draw order.
+// Keeps where each copy was placed, in draw order, and how many copies each draw had.
 class RecordingBackend : public NullBackend {
  public:
   void Draw(const DrawItem& item) override {
     NullBackend::Draw(item);
-    placed.push_back({item.model.m[3][0], item.model.m[3][1], item.model.m[3][2]});
+    Place(item);
+    copies.push_back(1);
+  }
+  void DrawInstances(const DrawItem* const* items, int count) override {
+    NullBackend::DrawInstances(items, count);
+    for (int i = 0; i < count; ++i) Place(*items[i]);
+    copies.push_back(count);
   }
   std::vector<Vector3> placed;
+  std::vector<int> copies;
+
+ private:
+  void Place(const DrawItem& item) { placed.push_back({item.model.m[3][0], item.model.m[3][1], item.model.m[3][2]}); }
 };
 
 class RenderOrderTest : public TestWorld {
@@ -44,6 +56,7 @@ class RenderOrderTest : public TestWorld {
   }
   std::vector<Vector3> Frame() {
     backend_.placed.clear();
+    backend_.copies.clear();
     Step();
     return backend_.placed;
   }
@@ -77,6 +90,87 @@ TEST_F(RenderOrderTest, OpaqueNearFirstThenTransparentBySortingOrderAndFarFirst)
   std::vector<Vector3> drawn = Frame();
   const std::vector<Vector3> want = {{0, 0, 3}, {0.5f, 0, 3}, {0, 0, 8}, {0, 0, 4}, {0, 0, 12}, {0, 0, 9}};
   EXPECT_EQ(drawn, want);
+}
+
+// Opaque copies of one mesh and material sort together and go as one draw, near copy
+// first, the batches by their nearest copy; a shader that cannot instance draws alone.
+TEST_F(RenderOrderTest, OpaqueCopiesOfOneMeshAndMaterialDrawAsOneNearestBatchFirst) {
+  auto a = std::make_shared<Material>(Shader::Find("Lit"));
+  auto b = std::make_shared<Material>(Shader::Find("Lit"));
+  auto alone = std::make_shared<Shader>(*Shader::Find("Lit"));
+  alone->instancing = false;
+  auto c = std::make_shared<Material>(alone);
+  for (float z : {9.0f, 3.0f, 5.0f}) Cube({0, 0, z}, a);
+  for (float z : {6.0f, 4.0f}) Cube({0, 0, z}, b);
+  for (float z : {7.0f, 2.0f}) Cube({0, 0, z}, c);
+  const std::vector<Vector3> want = {{0, 0, 2}, {0, 0, 3}, {0, 0, 5}, {0, 0, 9}, {0, 0, 4}, {0, 0, 6}, {0, 0, 7}};
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(backend_.copies, (std::vector<int>{1, 3, 2, 1}));
+  EXPECT_EQ(backend_.stats().triangles, 7 * 12) << "every copy's triangles count";
+}
+
+// Transparent items keep their far-first order: copies share a draw only where they
+// already follow each other.
+TEST_F(RenderOrderTest, TransparentCopiesShareADrawOnlyWhereTheyFollowEachOther) {
+  auto glass = std::make_shared<Material>(Shader::Find("Unlit/Transparent"));
+  auto tint = std::make_shared<Material>(Shader::Find("Unlit/Transparent"));
+  Cube({0, 0, 9}, glass);
+  Cube({0, 0, 11}, tint);
+  Cube({0, 0, 10}, glass);
+  Cube({0, 0, 12}, glass);
+  const std::vector<Vector3> want = {{0, 0, 12}, {0, 0, 11}, {0, 0, 10}, {0, 0, 9}};
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(backend_.copies, (std::vector<int>{1, 1, 2}));
+}
+
+TEST(SharesDraw, OnlyWhatDiffersByItsMatricesSharesADraw) {
+  auto mesh = Mesh::Primitive(PrimitiveType::Cube);
+  auto other = Mesh::Primitive(PrimitiveType::Sphere);
+  auto mat = std::make_shared<Material>(Shader::Find("Lit"));
+  auto otherMat = std::make_shared<Material>(Shader::Find("Lit"));
+  auto alone = std::make_shared<Shader>(*Shader::Find("Lit"));
+  alone->instancing = false;
+  auto aloneMat = std::make_shared<Material>(alone);
+  const Matrix4x4 bones[3];
+  DrawItem base;
+  base.mesh = mesh.get();
+  base.material = mat.get();
+  base.bones = bones;
+  base.boneCount = 2;
+  struct Case {
+    const char* what;
+    std::function<void(DrawItem&)> change;
+    bool shares;
+  };
+  const Case cases[] = {
+      {"another model matrix and bones",
+       [&](DrawItem& d) {
+         d.model = Matrix4x4::TRS({1, 2, 3}, Quaternion::identity(), {2, 2, 2});
+         d.bones = bones + 1;
+       },
+       true},
+      {"another mesh", [&](DrawItem& d) { d.mesh = other.get(); }, false},
+      {"another material", [&](DrawItem& d) { d.material = otherMat.get(); }, false},
+      {"a shader that cannot instance", [&](DrawItem& d) { d.material = aloneMat.get(); }, false},
+      {"another first index", [](DrawItem& d) { d.firstIndex = 6; }, false},
+      {"another index count", [](DrawItem& d) { d.indexCount = 6; }, false},
+      {"lines", [](DrawItem& d) { d.topology = Topology::Lines; }, false},
+      {"no depth test", [](DrawItem& d) { d.depthTest = false; }, false},
+      {"another bone count", [](DrawItem& d) { d.boneCount = 3; }, false},
+      {"not skinned",
+       [](DrawItem& d) {
+         d.bones = nullptr;
+         d.boneCount = 0;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    DrawItem d = base;
+    c.change(d);
+    EXPECT_EQ(SharesDraw(base, d), c.shares) << c.what;
+    EXPECT_EQ(SharesDraw(d, base), c.shares) << c.what;
+  }
+  EXPECT_FALSE(SharesDraw(DrawItem{}, DrawItem{})) << "no material";
 }
 
 TEST_F(RenderOrderTest, AGroupOutOfViewIsPassedOverWholeAndWhatIsInViewDrawsInTheUsualOrder) {

@@ -30,11 +30,14 @@ void MakeQuad(World& w, std::shared_ptr<Material> mat) {
 
 void MakeSkinned(World& w, std::shared_ptr<Material> mat) {
   GameObject* go = w.CreateGameObject("skinned");
-  auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
-  mesh->SetTriangles({0, 1, 2});
-  mesh->SetBoneWeights(std::vector<BoneWeight>(3));
-  mesh->SetBindposes({Matrix4x4::identity()});
+  static const auto mesh = [] {
+    auto m = std::make_shared<Mesh>();
+    m->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
+    m->SetTriangles({0, 1, 2});
+    m->SetBoneWeights(std::vector<BoneWeight>(3));
+    m->SetBindposes({Matrix4x4::identity()});
+    return m;
+  }();
   auto* r = go->AddComponent<SkinnedMeshRenderer>();
   r->SetSharedMesh(mesh);
   r->SetBones({go->transform()});
@@ -42,7 +45,8 @@ void MakeSkinned(World& w, std::shared_ptr<Material> mat) {
 }
 
 // Once the boot frames have prepared the built-in shaders, a scene drawing each of them
-// (the lit ones skinned too) links nothing more, and the warm-up itself showed nothing.
+// alone and instanced (the lit ones skinned too) links nothing more, and the warm-up
+// itself showed nothing.
 TEST_F(ShaderWarmupTest, TheFirstFramesLinkEveryBuiltinShaderSoAFirstDrawLinksNone) {
   MakeCamera(world());
   int warmLinks = 0, frames = 0;
@@ -60,11 +64,18 @@ TEST_F(ShaderWarmupTest, TheFirstFramesLinkEveryBuiltinShaderSoAFirstDrawLinksNo
   int shaders = 0;
   for (const std::string& name : Shader::BuiltinNames()) {
     if (name == "Debug/Lines") continue;
+    const auto material = std::make_shared<Material>(Shader::Find(name));
+    MakeQuad(world(), material);
     MakeQuad(world(), std::make_shared<Material>(Shader::Find(name)));
-    ++shaders;
+    MakeQuad(world(), material);  // with the first, one instanced draw
+    shaders += 2;
   }
-  MakeSkinned(world(), std::make_shared<Material>(Shader::Find("Lit")));
-  MakeSkinned(world(), std::make_shared<Material>(Shader::Find("Custom/Reveal")));
+  for (const char* lit : {"Lit", "Custom/Reveal"}) {
+    const auto material = std::make_shared<Material>(Shader::Find(lit));
+    MakeSkinned(world(), material);
+    MakeSkinned(world(), material);
+    MakeSkinned(world(), std::make_shared<Material>(Shader::Find(lit)));
+  }
   Step();
   EXPECT_EQ(RenderSystem::Ensure().lastFrame().programLinks, 0);
   EXPECT_GE(RenderSystem::Ensure().lastFrame().drawCalls, shaders);
@@ -79,7 +90,7 @@ TEST_F(ShaderWarmupTest, AShaderThatDoesNotCompileLogsOnceAndIsNotDrawn) {
   broken->fragmentSource = "out vec4 o; void main() { o = undefined_name; }";
   auto mat = std::make_shared<Material>(broken);
   ShaderWarmup warmup;
-  warmup.Queue(mat, false, true);
+  warmup.Queue(mat, {}, true);
   RenderBackend::Current().BeginFrame(450, 800);
   warmup.Step(RenderBackend::Current(), 1);
   EXPECT_TRUE(warmup.done());

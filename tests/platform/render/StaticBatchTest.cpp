@@ -19,6 +19,10 @@ class MeshRecorder : public NullBackend {
     NullBackend::Draw(item);
     drawn.push_back(item);
   }
+  void DrawInstances(const DrawItem* const* items, int count) override {
+    NullBackend::DrawInstances(items, count);
+    for (int i = 0; i < count; ++i) drawn.push_back(*items[i]);
+  }
   std::vector<DrawItem> drawn;
 };
 
