@@ -127,21 +127,23 @@ void HumanoidRig::Build() {
   GameObject* skin = w.CreateGameObject("Skin");
   skin->transform()->SetParent(root, false);
   auto* r = skin->AddComponent<SkinnedMeshRenderer>();
-  r->SetSharedMesh(BodyMesh());
+  r->SetSharedMesh(BodyMesh(false));
+  r->SetCoarseMesh(BodyMesh(true));
   r->SetBones(bones());
   r->SetSharedMaterial(BodyMaterial());
   if (auto* a = GetComponent<Animator>()) a->Rebind();
 }
 
-std::shared_ptr<Mesh> HumanoidRig::BodyMesh() {
+std::shared_ptr<Mesh> HumanoidRig::BodyMesh(bool coarse) {
   // Rigs that look alike share one mesh: bind poses are relative to the root.
   static std::map<std::string, std::shared_ptr<Mesh>> cache;
-  std::string key = hair + "|" + outfit + "|" + prop;
+  std::string key = hair + "|" + outfit + "|" + prop + (coarse ? "|coarse" : "");
   for (Color c : {skinColor, hairColor, topColor, bottomColor, shoeColor, accentColor})
     key += "|" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
 
   SkinMeshBuilder b(transform(), bones());
+  if (coarse) b.SetDetail(0.5f);
   auto one = [&](const char* n) { return SkinMeshBuilder::One(Bone(n)); };
   auto blend = [&](const char* a, const char* c, float t) { return SkinMeshBuilder::Blend(Bone(a), Bone(c), t); };
   const bool gown = outfit == "gown", skirt = outfit == "skirt", suit = outfit == "suit";
@@ -242,16 +244,19 @@ std::shared_ptr<Mesh> HumanoidRig::BodyMesh() {
   // Head and face.
   const BoneWeight headW = one("Head");
   b.Ellipsoid({0, 1.64f, 0.005f}, {0.1f, 0.118f, 0.108f}, skinColor, headW, {}, 10, 16);
-  const Color eye(0.12f, 0.09f, 0.1f, 1);
-  for (float s : {-1.0f, 1.0f}) {
-    b.Ellipsoid({0.037f * s, 1.652f, 0.097f}, {0.016f, 0.022f, 0.012f}, eye, headW, {}, 4, 8);
-    b.Ellipsoid({0.037f * s, 1.69f, 0.095f}, {0.022f, 0.005f, 0.01f}, Shade(hairColor, 0.8f), headW,
-                Quaternion::Euler(0, 0, 8 * s), 3, 6);
-    if (female) b.Ellipsoid({0.062f * s, 1.607f, 0.082f}, {0.02f, 0.013f, 0.01f}, Color(0.98f, 0.6f, 0.62f, 1), headW, {}, 3, 8);
+  // The face's features are under a pixel where the coarse body is drawn.
+  if (!coarse) {
+    const Color eye(0.12f, 0.09f, 0.1f, 1);
+    for (float s : {-1.0f, 1.0f}) {
+      b.Ellipsoid({0.037f * s, 1.652f, 0.097f}, {0.016f, 0.022f, 0.012f}, eye, headW, {}, 4, 8);
+      b.Ellipsoid({0.037f * s, 1.69f, 0.095f}, {0.022f, 0.005f, 0.01f}, Shade(hairColor, 0.8f), headW,
+                  Quaternion::Euler(0, 0, 8 * s), 3, 6);
+      if (female) b.Ellipsoid({0.062f * s, 1.607f, 0.082f}, {0.02f, 0.013f, 0.01f}, Color(0.98f, 0.6f, 0.62f, 1), headW, {}, 3, 8);
+    }
+    b.Ellipsoid({0, 1.618f, 0.108f}, {0.011f, 0.016f, 0.012f}, Shade(skinColor, 0.93f), headW, {}, 4, 8);
+    b.Ellipsoid({0, 1.584f, 0.096f}, {female ? 0.024f : 0.02f, 0.008f, 0.01f},
+                female ? Color(0.85f, 0.12f, 0.25f, 1) : Color(0.62f, 0.3f, 0.3f, 1), headW, {}, 3, 8);
   }
-  b.Ellipsoid({0, 1.618f, 0.108f}, {0.011f, 0.016f, 0.012f}, Shade(skinColor, 0.93f), headW, {}, 4, 8);
-  b.Ellipsoid({0, 1.584f, 0.096f}, {female ? 0.024f : 0.02f, 0.008f, 0.01f},
-              female ? Color(0.85f, 0.12f, 0.25f, 1) : Color(0.62f, 0.3f, 0.3f, 1), headW, {}, 3, 8);
 
   // Hair over the back and top of the head, leaving the face.
   if (hair == "cap") {
@@ -326,7 +331,7 @@ std::shared_ptr<Mesh> HumanoidRig::BodyMesh() {
       }
     }
   }
-  return cache[key] = b.Make("Body");
+  return cache[key] = b.Make(coarse ? "Body coarse" : "Body");
 }
 
 std::shared_ptr<Mesh> HumanoidRig::GarmentMesh(const std::string& shape, Color color, Color accent) {

@@ -45,7 +45,8 @@ class HumanoidRig : public Behaviour {
   std::shared_ptr<Mesh> GarmentMesh(const std::string& shape, Color color, Color accent);
 
  private:
-  std::shared_ptr<Mesh> BodyMesh();
+  // The body, or its coarse stand-in: half the segments and rings, no face.
+  std::shared_ptr<Mesh> BodyMesh(bool coarse);
   int Bone(const std::string& name) const;
 
   bool built_ = false;

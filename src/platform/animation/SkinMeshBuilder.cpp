@@ -1,5 +1,6 @@
 #include "platform/animation/SkinMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Transform.h"
@@ -45,8 +46,13 @@ void SkinMeshBuilder::Triangle(int a, int b, int c, Vector3 inside) {
   triangles_.insert(triangles_.end(), {a, b, c});
 }
 
+int SkinMeshBuilder::Detailed(int count, int least) const {
+  return std::max(std::min(count, least), static_cast<int>(std::lround(static_cast<float>(count) * detail_)));
+}
+
 void SkinMeshBuilder::Tube(const std::vector<Ring>& rings, int segments) {
   if (rings.size() < 2) return;
+  segments = Detailed(segments, 4);
   const int first = static_cast<int>(vertices_.size());
   for (const Ring& r : rings)
     for (int i = 0; i < segments; ++i) {
@@ -80,6 +86,8 @@ void SkinMeshBuilder::Tube(const std::vector<Ring>& rings, int segments) {
 
 void SkinMeshBuilder::Ellipsoid(Vector3 centre, Vector3 radii, Color color, BoneWeight weight,
                                 const Quaternion& rotation, int rings, int segments) {
+  rings = Detailed(rings, 2);
+  segments = Detailed(segments, 4);
   const int first = static_cast<int>(vertices_.size());
   for (int j = 0; j <= rings; ++j) {
     float lat = Mathf::PI * j / rings;  // 0 at the top

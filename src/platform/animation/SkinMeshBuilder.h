@@ -47,6 +47,11 @@ class SkinMeshBuilder {
   void Box(Vector3 centre, Vector3 size, Color color, BoneWeight weight,
            const Quaternion& rotation = Quaternion::identity());
 
+  // The share of each tube's and ellipsoid's segments and rings that is built: 1 for all,
+  // less for a coarse stand-in seen from far away; a shape keeps at least 4 segments and
+  // 2 rings.
+  void SetDetail(float share) { detail_ = share; }
+
   bool empty() const { return vertices_.empty(); }
   // The mesh with smooth normals and bind poses of the bones as they stand now.
   std::shared_ptr<Mesh> Make(const std::string& name) const;
@@ -54,9 +59,11 @@ class SkinMeshBuilder {
  private:
   // Appends a triangle facing away from `inside`.
   void Triangle(int a, int b, int c, Vector3 inside);
+  int Detailed(int count, int least) const;
 
   Transform* root_;
   std::vector<Transform*> bones_;
+  float detail_ = 1;
   std::vector<Vector3> vertices_;
   std::vector<Color> colors_;
   std::vector<BoneWeight> weights_;

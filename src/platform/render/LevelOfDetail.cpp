@@ -1,5 +1,6 @@
 #include "platform/render/LevelOfDetail.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Camera.h"
@@ -17,6 +18,11 @@ bool LevelOfDetail::Coarse(const RenderView& view, const Bounds& world, float de
   if (depth <= cam.nearClipPlane()) return false;
   const float focal = pixelHeight / (2 * std::tan(cam.fieldOfView() * 0.5f * Mathf::Deg2Rad));
   return detailSize * focal < kCoarseBelowPixels * depth;
+}
+
+float LevelOfDetail::RoundSize(const Matrix4x4& world, const Bounds& local) {
+  const Vector3 size = local.size();
+  return std::max(world.MultiplyVector({size.x, 0, 0}).magnitude(), world.MultiplyVector({0, 0, size.z}).magnitude());
 }
 
 }  // namespace rw

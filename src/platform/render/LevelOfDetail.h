@@ -16,6 +16,10 @@ class LevelOfDetail {
   // True when `detailSize` world units, at the near side of `world`, cover fewer than
   // kCoarseBelowPixels of the view's height.
   static bool Coarse(const RenderView& view, const Bounds& world, float detailSize);
+  // World units across the round cross-section of a round shape (local bounds `local`)
+  // placed by `world`: round shapes turn about their own y axis, so this is the larger of
+  // their x and z sizes; a pole's height is not detail that its coarse shape drops.
+  static float RoundSize(const Matrix4x4& world, const Bounds& local);
 };
 
 }  // namespace rw

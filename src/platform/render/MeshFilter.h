@@ -30,7 +30,8 @@ class MeshFilter : public Component {
   // A coarser stand-in drawn where the mesh's round detail covers few pixels, else null:
   // a round built-in shape has its coarse tessellation, a set mesh the one given with it.
   const Mesh* coarseMesh() const;
-  // World units across the detail the coarse mesh drops; 0: the size of the placed bounds.
+  // World units across the detail the coarse mesh drops; 0: the placed shape's round
+  // cross-section (LevelOfDetail::RoundSize).
   float coarseDetailSize() const { return coarseDetailSize_; }
   /// Kept until the mesh is set again.
   void SetCoarseMesh(std::shared_ptr<Mesh> coarse, float detailSize);

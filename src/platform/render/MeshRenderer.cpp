@@ -29,10 +29,9 @@ void MeshRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out)
   static const auto fallback = std::make_shared<Material>();
   const Matrix4x4& model = transform()->localToWorldMatrix();
   if (const Mesh* coarse = filter->coarseMesh()) {
-    const Bounds world = TransformBounds(model, mesh->bounds());
     const float size = filter->coarseDetailSize() > 0 ? filter->coarseDetailSize()
-                                                      : 2 * std::max({world.extents.x, world.extents.y, world.extents.z});
-    if (LevelOfDetail::Coarse(view, world, size)) mesh = coarse;
+                                                      : LevelOfDetail::RoundSize(model, mesh->bounds());
+    if (LevelOfDetail::Coarse(view, TransformBounds(model, mesh->bounds()), size)) mesh = coarse;
   }
   Push(view, *mesh, *DrawMaterial(fallback), out, model);
 }

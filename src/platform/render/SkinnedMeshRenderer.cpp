@@ -2,7 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include <algorithm>
+
 #include "platform/render/Camera.h"
+#include "platform/render/LevelOfDetail.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace rw {
@@ -54,9 +57,16 @@ void SkinnedMeshRenderer::Collect(const RenderView& view, std::vector<RenderItem
     return;
   }
   static const auto fallback = std::make_shared<Material>();
+  const Matrix4x4& root = transform()->localToWorldMatrix();
+  const Mesh* mesh = mesh_.get();
+  if (coarse_ && coarse_->bindposes().size() == mesh_->bindposes().size()) {
+    const Bounds placed = TransformBounds(root, mesh_->bounds());
+    if (LevelOfDetail::Coarse(view, placed, 2 * std::max({placed.extents.x, placed.extents.y, placed.extents.z})))
+      mesh = coarse_.get();
+  }
   // Skinned vertices are already in the world; the root's matrix only places the sort
   // point and the culling box, grown for limbs an animation throws out of the bind pose.
-  if (!Push(view, *mesh_, *DrawMaterial(fallback), out, transform()->localToWorldMatrix(), kPoseMargin)) return;
+  if (!Push(view, *mesh, *DrawMaterial(fallback), out, root, kPoseMargin)) return;
   if (RenderBackend::Current().isNull()) return;  // nothing is drawn, so nothing is bent
   const auto& m = UpdateBoneMatrices();
   RenderItem& it = out.back();

@@ -21,6 +21,9 @@ class SkinnedMeshRenderer : public Renderer {
 
   const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
   void SetSharedMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+  // A coarser stand-in on the same bones, drawn where the placed bind-pose bounds cover
+  // few pixels (LevelOfDetail); null for none.
+  void SetCoarseMesh(std::shared_ptr<Mesh> m) { coarse_ = std::move(m); }
   // Bones in bind-pose order; a mesh with more than kMaxBones bind poses is not drawn.
   void SetBones(std::vector<Transform*> bones);
   int boneCount() const { return static_cast<int>(bones_.size()); }
@@ -36,6 +39,7 @@ class SkinnedMeshRenderer : public Renderer {
 
  private:
   std::shared_ptr<Mesh> mesh_;
+  std::shared_ptr<Mesh> coarse_;
   std::vector<Ref<Transform>> bones_;
   std::vector<Matrix4x4> matrices_;
   bool warned_ = false;

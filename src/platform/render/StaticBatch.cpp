@@ -8,6 +8,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/LevelOfDetail.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ViewFrustum.h"
@@ -140,9 +141,9 @@ void StaticBatch::MergeGroup(const Group& g) {
     const Mesh* coarse = filter->coarseMesh();
     pieces.push_back({mesh, coarse, toRoot * world});
     if (coarse) {
-      const Bounds placed = TransformBounds(world, mesh->bounds());
       hasCoarse = true;
-      detailSize = std::max(detailSize, 2 * std::max({placed.extents.x, placed.extents.y, placed.extents.z}));
+      detailSize = std::max(detailSize, filter->coarseDetailSize() > 0 ? filter->coarseDetailSize()
+                                                                      : LevelOfDetail::RoundSize(world, mesh->bounds()));
     }
     r->SetEnabled(false);
     ++merged_;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/HumanoidRig.h"
 #include "platform/animation/RigGarment.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
@@ -156,6 +160,54 @@ TEST_F(CharacterTest, TheBodyIsOneSkinnedMeshThatBendsAtTheJoints) {
     EXPECT_LT(moved, static_cast<int>(rest.size()) / 4) << "the rest of the body stayed";
     EXPECT_EQ(movedAboveKnee, 0);
   }
+}
+
+// Far away a character draws a coarse body on the same bones: under half the triangles,
+// the same bind poses and the same bounds to within 2 cm (a sixth of a pixel at the
+// distance it starts); near, the full one.
+TEST_F(CharacterTest, AFarCharacterDrawsACoarseBodyOnTheSameBones) {
+  struct Recorder : NullBackend {
+    void Draw(const DrawItem& item) override {
+      NullBackend::Draw(item);
+      drawn.push_back(item.mesh);
+    }
+    std::vector<const Mesh*> drawn;
+  } recorder;
+  RenderBackend::SetCurrent(&recorder);
+  Screen::SetSize(450, 800);
+  GameObject* cam = world().CreateGameObject("cam");
+  cam->AddComponent<Camera>();
+  for (const char* name : {"Star", "Fan", "Reporter"}) {
+    SCOPED_TRACE(name);
+    Animator* a = Spawn(name);
+    ASSERT_TRUE(a);
+    auto* body = a->transform()->Find("Skin")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    const Mesh& full = *body->sharedMesh();
+    struct At {
+      float z;
+      const char* mesh;
+    };
+    for (const At at : {At{5, "Body"}, At{30, "Body"}, At{60, "Body coarse"}, At{200, "Body coarse"}}) {
+      a->transform()->SetPosition({0, -1, at.z});
+      recorder.drawn.clear();
+      Step();
+      ASSERT_EQ(recorder.drawn.size(), 1u) << "at " << at.z;
+      EXPECT_EQ(recorder.drawn[0]->name, at.mesh) << "at " << at.z;
+      if (recorder.drawn[0] == &full) continue;
+      const Mesh& coarse = *recorder.drawn[0];
+      EXPECT_LT(coarse.triangles().size() * 2, full.triangles().size());
+      ASSERT_EQ(coarse.bindposes().size(), full.bindposes().size());
+      for (size_t b = 0; b < full.bindposes().size(); ++b)
+        EXPECT_TRUE(std::equal(full.bindposes()[b].data(), full.bindposes()[b].data() + 16, coarse.bindposes()[b].data()))
+            << "bind pose " << b;
+      EXPECT_EQ(coarse.boneWeights().size(), coarse.vertices().size());
+      EXPECT_LT((coarse.bounds().min() - full.bounds().min()).magnitude(), 0.02f);
+      EXPECT_LT((coarse.bounds().max() - full.bounds().max()).magnitude(), 0.02f);
+    }
+    Destroy(a->gameObject());
+    Step();
+  }
+  RenderBackend::SetCurrent(nullptr);
 }
 
 // A garment is fitted to the rig it names: its skirt swings with a stride, its top stays

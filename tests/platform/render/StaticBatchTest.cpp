@@ -135,20 +135,31 @@ TEST_F(StaticBatchTest, RoundShapesDropDetailOnlyWhereTheyCoverFewPixels) {
   const int full = Triangles(*Mesh::Primitive(PrimitiveType::Sphere));
   const int coarse = Triangles(*Mesh::Primitive(PrimitiveType::Sphere, MeshDetail::Coarse));
   ASSERT_LT(coarse, full / 3);
-  // At 450x800 and 60 degrees a unit sphere is about 28 pixels across at 25 units.
+  const int fullPole = Triangles(*Mesh::Primitive(PrimitiveType::Cylinder));
+  const int coarsePole = Triangles(*Mesh::Primitive(PrimitiveType::Cylinder, MeshDetail::Coarse));
+  // At 450x800 and 60 degrees a unit sphere is about 28 pixels across at 25 units. A
+  // pole's detail is its width, not its height: 0.12 wide, it is 28 pixels across at 3
+  // units, though at 10 its 1-unit height still covers 70.
   struct Case {
+    const char* shape;
+    Vector3 scale;
     float z;
     bool batched;
     int want;
   };
-  const Case cases[] = {{5, false, full}, {60, false, coarse}, {5, true, full}, {60, true, coarse}};
+  const Case cases[] = {
+      {"Sphere", {1, 1, 1}, 5, false, full},           {"Sphere", {1, 1, 1}, 60, false, coarse},
+      {"Sphere", {1, 1, 1}, 5, true, full},            {"Sphere", {1, 1, 1}, 60, true, coarse},
+      {"Cylinder", {0.12f, 0.5f, 0.12f}, 2, false, fullPole}, {"Cylinder", {0.12f, 0.5f, 0.12f}, 10, false, coarsePole},
+      {"Cylinder", {0.12f, 0.5f, 0.12f}, 2, true, fullPole},  {"Cylinder", {0.12f, 0.5f, 0.12f}, 10, true, coarsePole},
+  };
   for (const Case& c : cases) {
     GameObject* parent = world().CreateGameObject("parent");
-    Prop("Sphere", {0, 0, c.z}, gold_, {1, 1, 1}, parent);
+    Prop(c.shape, {0, 0, c.z}, gold_, c.scale, parent);
     if (c.batched) parent->AddComponent<StaticBatch>();
     const std::vector<DrawItem> drawn = Frame();
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(Triangles(*drawn[0].mesh), c.want) << "at z " << c.z << (c.batched ? ", batched" : "");
+    EXPECT_EQ(Triangles(*drawn[0].mesh), c.want) << c.shape << " at z " << c.z << (c.batched ? ", batched" : "");
     world().DestroyNow(parent);
     Step();
   }
