@@ -230,8 +230,8 @@ void Disc(Builder& b, float y, float radius, Vector3 normal, int segments) {
 
 std::shared_ptr<Mesh> MakeRound(PrimitiveType type, MeshDetail detail) {
   Builder b;
-  const bool coarse = detail == MeshDetail::Coarse;
-  const int seg = coarse ? 16 : 32;
+  const int share = detail == MeshDetail::Far ? 4 : detail == MeshDetail::Coarse ? 2 : 1;
+  const int seg = 32 / share;
   std::vector<Vector2> prof, norm;
   if (type == PrimitiveType::Cylinder) {
     prof = {{0.5f, -1}, {0.5f, 1}};
@@ -241,7 +241,7 @@ std::shared_ptr<Mesh> MakeRound(PrimitiveType type, MeshDetail detail) {
     Disc(b, -1, 0.5f, Vector3::down(), seg);
     return b.Make("Cylinder");
   }
-  const int rings = coarse ? 8 : 16;
+  const int rings = 16 / share;
   float half = type == PrimitiveType::Capsule ? 0.5f : 0.0f;  // straight half length
   for (int r = 0; r <= rings; ++r) {
     float phi = -Mathf::PI / 2 + Mathf::PI * r / rings;

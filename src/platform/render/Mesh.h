@@ -11,9 +11,10 @@
 namespace rw {
 
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
-// Round shapes come in two tessellations: Full (32 segments, 16 rings) and Coarse (half
-// of each), drawn instead where the shape covers too few pixels to show the difference.
-enum class MeshDetail { Full, Coarse };
+// Round shapes come in three tessellations: Full (32 segments, 16 rings), Coarse (half of
+// each) and Far (a quarter), the lower ones drawn where the shape covers too few pixels
+// to show the difference (LevelOfDetail).
+enum class MeshDetail { Full, Coarse, Far };
 
 // Up to four bones that move a vertex, with weights summing to 1.
 struct BoneWeight {

@@ -26,7 +26,8 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
     mesh_ = shared ? std::make_shared<Mesh>(*shared) : std::make_shared<Mesh>();
     owned_ = true;
     coarse_.reset();  // a copy made to be edited has no stand-in
-    coarseLooked_ = true;
+    far_.reset();
+    standInsLooked_ = true;
   }
   return mesh_;
 }
@@ -36,23 +37,29 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
   primitive.clear();
   owned_ = true;
   coarse_.reset();
-  coarseLooked_ = true;
-  coarseDetailSize_ = 0;
+  far_.reset();
+  standInsLooked_ = true;
+  standInDetailSize_ = 0;
 }
 
-const Mesh* MeshFilter::coarseMesh() const {
-  if (!coarseLooked_) {
-    coarseLooked_ = true;
+const Mesh* MeshFilter::standIn(MeshDetail detail) const {
+  if (!standInsLooked_) {
+    standInsLooked_ = true;
     PrimitiveType t;
-    if (!mesh_ && Mesh::ParsePrimitive(primitive, t) && Mesh::IsRound(t)) coarse_ = Mesh::Primitive(t, MeshDetail::Coarse);
+    if (!mesh_ && Mesh::ParsePrimitive(primitive, t) && Mesh::IsRound(t)) {
+      coarse_ = Mesh::Primitive(t, MeshDetail::Coarse);
+      far_ = Mesh::Primitive(t, MeshDetail::Far);
+    }
   }
-  return coarse_.get();
+  if (detail == MeshDetail::Full) return nullptr;
+  return detail == MeshDetail::Far && far_ ? far_.get() : coarse_.get();
 }
 
-void MeshFilter::SetCoarseMesh(std::shared_ptr<Mesh> coarse, float detailSize) {
+void MeshFilter::SetStandIns(std::shared_ptr<Mesh> coarse, std::shared_ptr<Mesh> far, float detailSize) {
   coarse_ = std::move(coarse);
-  coarseLooked_ = true;
-  coarseDetailSize_ = detailSize;
+  far_ = std::move(far);
+  standInsLooked_ = true;
+  standInDetailSize_ = detailSize;
 }
 
 }  // namespace rw

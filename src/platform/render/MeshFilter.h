@@ -27,14 +27,15 @@ class MeshFilter : public Component {
     return primitiveMesh_.get();
   }
 
-  // A coarser stand-in drawn where the mesh's round detail covers few pixels, else null:
-  // a round built-in shape has its coarse tessellation, a set mesh the one given with it.
-  const Mesh* coarseMesh() const;
-  // World units across the detail the coarse mesh drops; 0: the placed shape's round
+  // The stand-in drawn at a lower `detail` (Coarse or Far) where the mesh's round detail
+  // covers few pixels, else null: a round built-in shape has its tessellations, a set
+  // mesh the ones given with it (the coarse one also where a far one is not given).
+  const Mesh* standIn(MeshDetail detail) const;
+  // World units across the detail the stand-ins drop; 0: the placed shape's round
   // cross-section (LevelOfDetail::RoundSize).
-  float coarseDetailSize() const { return coarseDetailSize_; }
+  float standInDetailSize() const { return standInDetailSize_; }
   /// Kept until the mesh is set again.
-  void SetCoarseMesh(std::shared_ptr<Mesh> coarse, float detailSize);
+  void SetStandIns(std::shared_ptr<Mesh> coarse, std::shared_ptr<Mesh> far, float detailSize);
 
   std::string primitive;
   std::shared_ptr<Mesh> mesh_;
@@ -42,9 +43,9 @@ class MeshFilter : public Component {
  private:
   bool owned_ = false;
   mutable std::shared_ptr<Mesh> primitiveMesh_;
-  mutable std::shared_ptr<Mesh> coarse_;
-  mutable bool coarseLooked_ = false;  // a primitive's coarse shape was looked up
-  float coarseDetailSize_ = 0;
+  mutable std::shared_ptr<Mesh> coarse_, far_;
+  mutable bool standInsLooked_ = false;  // a primitive's lower tessellations were looked up
+  float standInDetailSize_ = 0;
 };
 
 }  // namespace rw

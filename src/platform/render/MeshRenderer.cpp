@@ -28,10 +28,11 @@ void MeshRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out)
   if (!mesh || mesh->triangles().empty()) return;
   static const auto fallback = std::make_shared<Material>();
   const Matrix4x4& model = transform()->localToWorldMatrix();
-  if (const Mesh* coarse = filter->coarseMesh()) {
-    const float size = filter->coarseDetailSize() > 0 ? filter->coarseDetailSize()
-                                                      : LevelOfDetail::RoundSize(model, mesh->bounds());
-    if (LevelOfDetail::Coarse(view, TransformBounds(model, mesh->bounds()), size)) mesh = coarse;
+  if (filter->standIn(MeshDetail::Coarse)) {
+    const float size = filter->standInDetailSize() > 0 ? filter->standInDetailSize()
+                                                       : LevelOfDetail::RoundSize(model, mesh->bounds());
+    const MeshDetail detail = LevelOfDetail::Detail(view, TransformBounds(model, mesh->bounds()), size);
+    if (detail != MeshDetail::Full) mesh = filter->standIn(detail);
   }
   Push(view, *mesh, *DrawMaterial(fallback), out, model);
 }

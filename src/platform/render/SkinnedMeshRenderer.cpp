@@ -61,8 +61,8 @@ void SkinnedMeshRenderer::Collect(const RenderView& view, std::vector<RenderItem
   const Mesh* mesh = mesh_.get();
   if (coarse_ && coarse_->bindposes().size() == mesh_->bindposes().size()) {
     const Bounds placed = TransformBounds(root, mesh_->bounds());
-    if (LevelOfDetail::Coarse(view, placed, 2 * std::max({placed.extents.x, placed.extents.y, placed.extents.z})))
-      mesh = coarse_.get();
+    const float size = 2 * std::max({placed.extents.x, placed.extents.y, placed.extents.z});
+    if (LevelOfDetail::Detail(view, placed, size) != MeshDetail::Full) mesh = coarse_.get();
   }
   // Skinned vertices are already in the world; the root's matrix only places the sort
   // point and the culling box, grown for limbs an animation throws out of the bind pose.

@@ -22,8 +22,9 @@ namespace {
 
 struct Piece {
   const Mesh* full;
-  const Mesh* coarse;  // null: the same mesh at both details
-  Matrix4x4 model;     // into the batch root's space
+  const Mesh* coarse;  // null: the same mesh at every detail
+  const Mesh* far;
+  Matrix4x4 model;  // into the batch root's space
 };
 
 // m * (v, w), inline: a level's props run to a hundred thousand vertices.
@@ -35,8 +36,11 @@ Vector3 Apply(const Matrix4x4& m, Vector3 v, float w) {
 
 // The pieces' meshes in one, their vertices placed by their matrices. Arrays a piece
 // lacks get what the backend would give them (normal up, uv 0, white).
-std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, bool coarse, const std::string& name) {
-  auto shape = [&](const Piece& p) -> const Mesh& { return coarse && p.coarse ? *p.coarse : *p.full; };
+std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, MeshDetail detail, const std::string& name) {
+  auto shape = [&](const Piece& p) -> const Mesh& {
+    const Mesh* standIn = detail == MeshDetail::Far ? p.far : detail == MeshDetail::Coarse ? p.coarse : nullptr;
+    return standIn ? *standIn : *p.full;
+  };
   size_t vertices = 0, indices = 0;
   for (const Piece& p : pieces) {
     vertices += shape(p).vertices().size();
@@ -138,12 +142,12 @@ void StaticBatch::MergeGroup(const Group& g) {
     const Mesh* mesh = filter ? filter->drawMesh() : nullptr;
     if (!mesh) continue;
     const Matrix4x4& world = r->transform()->localToWorldMatrix();
-    const Mesh* coarse = filter->coarseMesh();
-    pieces.push_back({mesh, coarse, toRoot * world});
+    const Mesh* coarse = filter->standIn(MeshDetail::Coarse);
+    pieces.push_back({mesh, coarse, filter->standIn(MeshDetail::Far), toRoot * world});
     if (coarse) {
       hasCoarse = true;
-      detailSize = std::max(detailSize, filter->coarseDetailSize() > 0 ? filter->coarseDetailSize()
-                                                                      : LevelOfDetail::RoundSize(world, mesh->bounds()));
+      detailSize = std::max(detailSize, filter->standInDetailSize() > 0 ? filter->standInDetailSize()
+                                                                        : LevelOfDetail::RoundSize(world, mesh->bounds()));
     }
     r->SetEnabled(false);
     ++merged_;
@@ -154,8 +158,10 @@ void StaticBatch::MergeGroup(const Group& g) {
   go->transform()->SetParent(transform(), false);
   go->SetLayer(g.layer);
   auto* filter = go->AddComponent<MeshFilter>();
-  filter->SetMesh(Merge(pieces, false, name));
-  if (hasCoarse) filter->SetCoarseMesh(Merge(pieces, true, name + " coarse"), detailSize);
+  filter->SetMesh(Merge(pieces, MeshDetail::Full, name));
+  if (hasCoarse)
+    filter->SetStandIns(Merge(pieces, MeshDetail::Coarse, name + " coarse"), Merge(pieces, MeshDetail::Far, name + " far"),
+                        detailSize);
   go->AddComponent<MeshRenderer>()->SetSharedMaterial(g.material);
   ++batches_;
 }

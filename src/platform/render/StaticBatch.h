@@ -20,7 +20,7 @@ class Material;
 // Put on the root of static props. From its first Update the enabled mesh renderers below it are
 // disabled and drawn instead by child objects holding their meshes merged, in the root's
 // space, per material and per kCellSize square of ground, so that a cell out of view is
-// still culled. A merged mesh whose round shapes can drop detail carries a coarse twin
+// still culled. A merged mesh whose round shapes can drop detail carries coarse and far twins
 // drawn where those shapes cover few pixels. About kVerticesPerFrame vertices are merged
 // a frame, whole groups at a time, so the frame a big level starts in does not merge it
 // all; props not merged yet draw on their own meanwhile.

@@ -132,14 +132,19 @@ TEST_F(StaticBatchTest, MirroredPropsKeepTheirFacesOutward) {
 }
 
 TEST_F(StaticBatchTest, RoundShapesDropDetailOnlyWhereTheyCoverFewPixels) {
-  const int full = Triangles(*Mesh::Primitive(PrimitiveType::Sphere));
-  const int coarse = Triangles(*Mesh::Primitive(PrimitiveType::Sphere, MeshDetail::Coarse));
+  auto tris = [](PrimitiveType t, MeshDetail d) { return Triangles(*Mesh::Primitive(t, d)); };
+  const int full = tris(PrimitiveType::Sphere, MeshDetail::Full);
+  const int coarse = tris(PrimitiveType::Sphere, MeshDetail::Coarse);
+  const int far = tris(PrimitiveType::Sphere, MeshDetail::Far);
   ASSERT_LT(coarse, full / 3);
-  const int fullPole = Triangles(*Mesh::Primitive(PrimitiveType::Cylinder));
-  const int coarsePole = Triangles(*Mesh::Primitive(PrimitiveType::Cylinder, MeshDetail::Coarse));
-  // At 450x800 and 60 degrees a unit sphere is about 28 pixels across at 25 units. A
-  // pole's detail is its width, not its height: 0.12 wide, it is 28 pixels across at 3
-  // units, though at 10 its 1-unit height still covers 70.
+  ASSERT_LT(far, coarse / 3);
+  const int fullPole = tris(PrimitiveType::Cylinder, MeshDetail::Full);
+  const int coarsePole = tris(PrimitiveType::Cylinder, MeshDetail::Coarse);
+  const int farPole = tris(PrimitiveType::Cylinder, MeshDetail::Far);
+  // At 450x800 and 60 degrees a unit sphere is about 28 pixels across at 25 units and 9 at
+  // 77. A pole's detail is its width, not its height: 0.12 wide, it is 28 pixels across
+  // at 3 units and 9 at 9, though at 10 its 1-unit height still covers 70.
+  const Vector3 pole{0.12f, 0.5f, 0.12f};
   struct Case {
     const char* shape;
     Vector3 scale;
@@ -148,10 +153,12 @@ TEST_F(StaticBatchTest, RoundShapesDropDetailOnlyWhereTheyCoverFewPixels) {
     int want;
   };
   const Case cases[] = {
-      {"Sphere", {1, 1, 1}, 5, false, full},           {"Sphere", {1, 1, 1}, 60, false, coarse},
-      {"Sphere", {1, 1, 1}, 5, true, full},            {"Sphere", {1, 1, 1}, 60, true, coarse},
-      {"Cylinder", {0.12f, 0.5f, 0.12f}, 2, false, fullPole}, {"Cylinder", {0.12f, 0.5f, 0.12f}, 10, false, coarsePole},
-      {"Cylinder", {0.12f, 0.5f, 0.12f}, 2, true, fullPole},  {"Cylinder", {0.12f, 0.5f, 0.12f}, 10, true, coarsePole},
+      {"Sphere", {1, 1, 1}, 5, false, full},      {"Sphere", {1, 1, 1}, 60, false, coarse},
+      {"Sphere", {1, 1, 1}, 200, false, far},     {"Sphere", {1, 1, 1}, 5, true, full},
+      {"Sphere", {1, 1, 1}, 60, true, coarse},    {"Sphere", {1, 1, 1}, 200, true, far},
+      {"Cylinder", pole, 2, false, fullPole},     {"Cylinder", pole, 5, false, coarsePole},
+      {"Cylinder", pole, 12, false, farPole},     {"Cylinder", pole, 2, true, fullPole},
+      {"Cylinder", pole, 5, true, coarsePole},    {"Cylinder", pole, 12, true, farPole},
   };
   for (const Case& c : cases) {
     GameObject* parent = world().CreateGameObject("parent");
