@@ -258,7 +258,7 @@ void ReportFrames(benchmark::State& state) {
   const auto& loads = FrameClock::levelLoads;
   if (loads.empty()) return state.SkipWithError("no level was loaded");
   std::vector<double> all, calm;
-  std::vector<double> draws, tris, changes;
+  std::vector<double> draws, tris, changes, update, render, finish;
   double switchMax = 0;
   size_t slowest = static_cast<size_t>(loads.front());
   for (size_t i = static_cast<size_t>(loads.front()); i < s.size(); ++i) {
@@ -271,6 +271,9 @@ void ReportFrames(benchmark::State& state) {
     draws.push_back(s[i].stats.drawCalls);
     tris.push_back(s[i].stats.triangles);
     changes.push_back(s[i].stats.stateChanges);
+    update.push_back(s[i].updateMs);
+    render.push_back(s[i].renderMs);
+    finish.push_back(s[i].finishMs);
   }
   const double median = Percentile(all, 0.5);
   state.counters["frames"] = static_cast<double>(all.size());
@@ -285,6 +288,10 @@ void ReportFrames(benchmark::State& state) {
   state.counters["draw_calls"] = Percentile(draws, 0.5);
   state.counters["triangles"] = Percentile(tris, 0.5);
   state.counters["state_changes"] = Percentile(changes, 0.5);
+  // Where the median frame goes: the game, the draws handed to the driver, the GPU.
+  state.counters["update_median_ms"] = Percentile(update, 0.5);
+  state.counters["render_median_ms"] = Percentile(render, 0.5);
+  state.counters["finish_median_ms"] = Percentile(finish, 0.5);
   state.counters["empty_ms"] = g_emptyMs;
   state.counters["fill_ms"] = g_fillMs;
   if (g_emptyMs > 0) state.counters["ratio_to_empty"] = median / g_emptyMs;
