@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log/Log.h"
+#include "platform/render/RenderBackend.h"
 
 namespace rw {
 
@@ -70,8 +71,9 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file,
   t->name = resourceName;
   t->width_ = w;
   t->height_ = h;
-  t->encoded_ = std::move(bytes);
   t->file_ = file.string();
+  if (RenderBackend::Current().isNull()) t->encoded_ = std::move(bytes);
+  else t->decoding_ = TextureDecoder::Queue(std::move(bytes));
   return t;
 }
 
@@ -105,9 +107,15 @@ void Texture2D::DecodeNow() const {
     return;
   }
   std::string error;
-  ImagePixels img = ImageFile::Decode(encoded_.data(), encoded_.size(), &error);
-  encoded_.clear();
-  encoded_.shrink_to_fit();
+  ImagePixels img;
+  if (decoding_) {
+    img = decoding_->Take(&error);
+    decoding_.reset();
+  } else {
+    img = ImageFile::Decode(encoded_.data(), encoded_.size(), &error);
+    encoded_.clear();
+    encoded_.shrink_to_fit();
+  }
   if (img.width != width_ || img.height != height_) {
     LogUnreadable(name, file_, error.empty() ? "its size is not the header's" : error);
     placeholder_ = true;

@@ -8,6 +8,7 @@
 #include "platform/math/Color.h"
 #include "platform/render/GpuResource.h"
 #include "platform/render/ImageFile.h"
+#include "platform/render/TextureDecoder.h"
 
 namespace rw {
 
@@ -15,9 +16,10 @@ enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Clamp, Repeat };
 
 // An RGBA8 texture. Pixels are kept on the CPU, bottom row first, and uploaded on use.
-// A texture loaded from a PNG knows its size from the header and decodes its pixels on
-// first use, so a run that never draws (headless) never decodes them; a deferred texture
-// (text) likewise makes its pixels when they are first read.
+// A texture loaded from a PNG knows its size from the header; where a backend draws, its
+// pixels are decoded ahead on another thread, else on first use, so a run that never
+// draws (headless) never decodes them. A deferred texture (text) makes its pixels when
+// they are first read.
 class Texture2D : public GpuBacked {
  public:
   Texture2D() = default;
@@ -49,7 +51,8 @@ class Texture2D : public GpuBacked {
   // From a decoded file (rows top first, flipped here).
   static std::shared_ptr<Texture2D> FromImage(const ImagePixels& img, std::string name);
   // Loads a PNG; a missing or corrupt file logs one line naming `resourceName` and
-  // yields the magenta placeholder so the fault shows on screen.
+  // yields the magenta placeholder so the fault shows on screen. Where a backend draws,
+  // its pixels are decoded ahead on the TextureDecoder's thread.
   static std::shared_ptr<Texture2D> LoadPng(const std::filesystem::path& file, const std::string& resourceName);
   // A texture of a known size whose pixels (rows bottom first, width * height * 4 bytes)
   // `make` gives when they are first read.
@@ -59,7 +62,7 @@ class Texture2D : public GpuBacked {
   static std::shared_ptr<Texture2D> Placeholder();
 
  private:
-  bool pending() const { return !encoded_.empty() || make_; }
+  bool pending() const { return !encoded_.empty() || make_ || decoding_; }
   // Makes the pixels of a pending texture. A body that does not decode logs one line and
   // shows the magenta checks.
   void DecodeNow() const;
@@ -68,6 +71,7 @@ class Texture2D : public GpuBacked {
   mutable std::vector<uint8_t> pixels_;
   mutable bool placeholder_ = false;
   mutable std::vector<uint8_t> encoded_;  // the PNG's bytes until they are decoded
+  mutable std::shared_ptr<TextureDecoder::Job> decoding_;  // or their decoding ahead
   mutable std::function<std::vector<uint8_t>()> make_;
   std::string file_;                      // for the log line of a body that does not decode
   mutable uint64_t opaqueVersion_ = 0;    // the version `opaque_` was found for

@@ -1,0 +1,95 @@
+#include "platform/render/TextureDecoder.h"
+
+#include <deque>
+#include <thread>
+
+namespace rw {
+
+namespace {
+
+// The worker and its queue, made with the first job; the process's exit stops and joins
+// it, leaving jobs it has not begun to whoever takes them.
+class Worker {
+ public:
+  ~Worker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Add(std::shared_ptr<TextureDecoder::Job> job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(std::move(job));
+      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+    }
+    wake_.notify_one();
+  }
+  void Loop();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<TextureDecoder::Job>> queue_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+Worker& TheWorker() {
+  static Worker worker;
+  return worker;
+}
+
+}  // namespace
+
+bool TextureDecoder::Job::Run() {
+  std::vector<uint8_t> encoded;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (started_) return false;
+    started_ = true;
+    encoded.swap(encoded_);
+  }
+  std::string error;
+  ImagePixels image = ImageFile::Decode(encoded.data(), encoded.size(), &error);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    image_ = std::move(image);
+    error_ = std::move(error);
+    finished_ = true;
+  }
+  done_.notify_all();
+  return true;
+}
+
+ImagePixels TextureDecoder::Job::Take(std::string* error) {
+  Run();
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return finished_; });
+  if (error) *error = std::move(error_);
+  return std::move(image_);
+}
+
+void Worker::Loop() {
+  for (;;) {
+    std::shared_ptr<TextureDecoder::Job> job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    job->Run();
+  }
+}
+
+std::shared_ptr<TextureDecoder::Job> TextureDecoder::Queue(std::vector<uint8_t> encoded) {
+  auto job = std::make_shared<Job>(std::move(encoded));
+  TheWorker().Add(job);
+  return job;
+}
+
+}  // namespace rw
