@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace rw {
@@ -46,57 +47,32 @@ struct GlTexture : GlObject {
   }
 };
 
-// The next mip level of an RGBA8 image, each texel the source sampled bilinearly at its
-// centre (a 2x2 mean for even sizes), as the driver's own mipmap blit samples. Built here
-// rather than by glGenerateMipmap, which a software driver carries out by drawing, so it
-// first waits for every draw queued in the frame: a level's first frame and every new
-// label stalled on it for tens of milliseconds.
-void HalveRgba(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst) {
-  const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-  dst.resize(static_cast<size_t>(nw) * nh * 4);
-  auto tap = [](float at, int size, int& i0, int& i1) {
-    const float f = std::clamp(at, 0.0f, static_cast<float>(size - 1));
-    i0 = static_cast<int>(f);
-    i1 = std::min(i0 + 1, size - 1);
-    return f - static_cast<float>(i0);
-  };
-  for (int y = 0; y < nh; ++y) {
-    int y0, y1;
-    const float fy = tap((static_cast<float>(y) + 0.5f) * static_cast<float>(h) / static_cast<float>(nh) - 0.5f, h, y0, y1);
-    for (int x = 0; x < nw; ++x) {
-      int x0, x1;
-      const float fx = tap((static_cast<float>(x) + 0.5f) * static_cast<float>(w) / static_cast<float>(nw) - 0.5f, w, x0, x1);
-      auto at = [&](int px, int py, int c) { return static_cast<float>(src[(static_cast<size_t>(py) * w + px) * 4 + c]); };
-      for (int c = 0; c < 4; ++c) {
-        const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;
-        const float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * fx;
-        dst[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>(top + (bottom - top) * fy + 0.5f);
-      }
-    }
-  }
-}
-
-// Levels 1 and down of the bound texture from its level 0; `allocate` when the levels
-// do not exist yet at these sizes. `scratch` is kept by the caller to reuse.
-void UploadMips(const std::vector<uint8_t>& level0, int w, int h, bool allocate, std::vector<uint8_t> (&scratch)[2]) {
+// Levels 1 and down of the bound texture from its level 0, or `made` where they were made
+// ahead (MipChain::Below); `allocate` when the levels do not exist yet at these sizes.
+// `scratch` is kept by the caller to reuse.
+void UploadMips(const std::vector<uint8_t>& level0, int w, int h, bool allocate, std::vector<uint8_t> (&scratch)[2],
+                const std::vector<std::vector<uint8_t>>& made) {
   std::vector<uint8_t>& a = scratch[0];
   std::vector<uint8_t>& b = scratch[1];
   const std::vector<uint8_t>* src = &level0;
   for (int level = 1; w > 1 || h > 1; ++level) {
     std::vector<uint8_t>& dst = src == &a ? b : a;
-    HalveRgba(*src, w, h, dst);
+    const bool ready = static_cast<size_t>(level) <= made.size();
+    if (ready) src = &made[static_cast<size_t>(level) - 1];
+    else MipChain::Halve(*src, w, h, dst);
     w = std::max(1, w / 2);
     h = std::max(1, h / 2);
-    if (allocate) glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
-    else glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
-    src = &dst;
+    const uint8_t* pixels = ready ? src->data() : dst.data();
+    if (allocate) glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    else glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (!ready) src = &dst;
   }
 }
 
-constexpr int kFloatsPerVertex = 12;
-constexpr int kInstanceMatrices = 256;  // the shaders' Instances block
-constexpr GLuint kInstanceBinding = 0;  // position 3, normal 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
 constexpr int kSkinFloatsPerVertex = 8;  // bone indices 4, weights 4
+constexpr int kInstanceMatrices = 256;   // the shaders' Instances block
+constexpr GLuint kInstanceBinding = 0;
 
 GLuint Compile(GLenum type, const std::string& src, const std::string& shaderName) {
   GLuint s = glCreateShader(type);
@@ -347,7 +323,8 @@ unsigned GlBackend::TextureFor(const Texture2D& tex) {
   t->h = tex.height();
   bool linear = tex.filterMode == FilterMode::Bilinear;
   const bool whole = tex.pixels().size() == static_cast<size_t>(tex.width()) * tex.height() * 4;
-  if (linear && data && whole) UploadMips(tex.pixels(), tex.width(), tex.height(), !(sameSize && t->mips), mipScratch_);
+  const std::vector<std::vector<uint8_t>> made = tex.TakeMips();
+  if (linear && data && whole) UploadMips(tex.pixels(), tex.width(), tex.height(), !(sameSize && t->mips), mipScratch_, made);
   else if (linear) glGenerateMipmap(GL_TEXTURE_2D);
   t->mips = linear || (sameSize && t->mips);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);

@@ -108,9 +108,14 @@ void Texture2D::DecodeNow() const {
   }
   std::string error;
   ImagePixels img;
+  bool bottomFirst = false;
   if (decoding_) {
-    img = decoding_->Take(&error);
+    TextureDecoder::Decoded d = decoding_->Take(&error);
     decoding_.reset();
+    img = std::move(d.image);
+    mips_ = std::move(d.mips);
+    mipsVersion_ = version();
+    bottomFirst = true;
   } else {
     img = ImageFile::Decode(encoded_.data(), encoded_.size(), &error);
     encoded_.clear();
@@ -119,6 +124,7 @@ void Texture2D::DecodeNow() const {
   if (img.width != width_ || img.height != height_) {
     LogUnreadable(name, file_, error.empty() ? "its size is not the header's" : error);
     placeholder_ = true;
+    mips_.clear();
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
     const std::vector<uint8_t>& checks = Placeholder()->pixels_;
     for (int y = 0; y < height_; ++y)
@@ -127,10 +133,21 @@ void Texture2D::DecodeNow() const {
                     &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]);
     return;
   }
+  if (bottomFirst) {
+    pixels_ = std::move(img.rgba);
+    return;
+  }
   const size_t row = static_cast<size_t>(img.width) * 4;
   pixels_.resize(img.rgba.size());
   for (int y = 0; y < img.height; ++y)
     std::copy_n(&img.rgba[(img.height - 1 - y) * row], row, &pixels_[y * row]);
+}
+
+std::vector<std::vector<uint8_t>> Texture2D::TakeMips() const {
+  std::vector<std::vector<uint8_t>> out;
+  if (mipsVersion_ == version()) out.swap(mips_);
+  mips_.clear();
+  return out;
 }
 
 std::shared_ptr<Texture2D> Texture2D::White() {

@@ -42,6 +42,9 @@ class Texture2D : public GpuBacked {
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   // Marks pixel changes for upload.
   void Apply() { Touch(); }
+  // The levels below the pixels where the decoder thread made them with the pixels, for
+  // the upload to take once; empty when there are none or the pixels changed since.
+  std::vector<std::vector<uint8_t>> TakeMips() const;
   // A body that turns out not to decode makes it one when its pixels are first read.
   bool isPlaceholder() const { return placeholder_; }
   // Every pixel fully opaque. False while the pixels are still to be made: asking does
@@ -72,6 +75,8 @@ class Texture2D : public GpuBacked {
   mutable bool placeholder_ = false;
   mutable std::vector<uint8_t> encoded_;  // the PNG's bytes until they are decoded
   mutable std::shared_ptr<TextureDecoder::Job> decoding_;  // or their decoding ahead
+  mutable std::vector<std::vector<uint8_t>> mips_;          // what it made with them
+  mutable uint64_t mipsVersion_ = 0;                        // the version they were made for
   mutable std::function<std::vector<uint8_t>()> make_;
   std::string file_;                      // for the log line of a body that does not decode
   mutable uint64_t opaqueVersion_ = 0;    // the version `opaque_` was found for

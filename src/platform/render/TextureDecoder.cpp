@@ -1,7 +1,10 @@
 #include "platform/render/TextureDecoder.h"
 
+#include <algorithm>
 #include <deque>
 #include <thread>
+
+#include "platform/render/MipChain.h"
 
 namespace rw {
 
@@ -53,10 +56,18 @@ bool TextureDecoder::Job::Run() {
     encoded.swap(encoded_);
   }
   std::string error;
-  ImagePixels image = ImageFile::Decode(encoded.data(), encoded.size(), &error);
+  Decoded d;
+  const ImagePixels top = ImageFile::Decode(encoded.data(), encoded.size(), &error);
+  d.image.width = top.width;
+  d.image.height = top.height;
+  d.image.rgba.resize(top.rgba.size());
+  const size_t row = static_cast<size_t>(top.width) * 4;
+  for (int y = 0; y < top.height; ++y)
+    std::copy_n(&top.rgba[(static_cast<size_t>(top.height) - 1 - y) * row], row, &d.image.rgba[y * row]);
+  if (!d.image.rgba.empty()) d.mips = MipChain::Below(d.image.rgba, d.image.width, d.image.height);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    image_ = std::move(image);
+    decoded_ = std::move(d);
     error_ = std::move(error);
     finished_ = true;
   }
@@ -64,12 +75,12 @@ bool TextureDecoder::Job::Run() {
   return true;
 }
 
-ImagePixels TextureDecoder::Job::Take(std::string* error) {
+TextureDecoder::Decoded TextureDecoder::Job::Take(std::string* error) {
   Run();
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return finished_; });
   if (error) *error = std::move(error_);
-  return std::move(image_);
+  return std::move(decoded_);
 }
 
 void Worker::Loop() {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/ImageFile.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureDecoder.h"
@@ -41,8 +43,9 @@ using TextureDecoderTest = TestWorld;
 }  // namespace
 
 // Queued together and taken in the reverse order (the last before the worker reaches
-// them, the first after), every image is what decoding it in place gives; bytes that are
-// no PNG give no pixels and say why.
+// them, the first after), every image is what decoding it in place gives, rows bottom
+// first, with the levels MipChain makes of it; bytes that are no PNG give no pixels and
+// say why.
 TEST_F(TextureDecoderTest, ImagesDecodedAheadAreThoseDecodedInPlace) {
   std::vector<std::vector<uint8_t>> files;
   for (int i = 0; i < 12; ++i) files.push_back(NoisyPng(dataDir(), 64 + 32 * i, i));
@@ -52,13 +55,21 @@ TEST_F(TextureDecoderTest, ImagesDecodedAheadAreThoseDecodedInPlace) {
   for (size_t i = files.size(); i-- > 0;) {
     SCOPED_TRACE("image " + std::to_string(i));
     std::string error, inPlaceError;
-    const ImagePixels ahead = jobs[i]->Take(&error);
-    const ImagePixels inPlace = ImageFile::Decode(files[i].data(), files[i].size(), &inPlaceError);
-    EXPECT_EQ(ahead.width, inPlace.width);
-    EXPECT_EQ(ahead.height, inPlace.height);
-    EXPECT_TRUE(ahead.rgba == inPlace.rgba);
+    const TextureDecoder::Decoded ahead = jobs[i]->Take(&error);
+    const ImagePixels top = ImageFile::Decode(files[i].data(), files[i].size(), &inPlaceError);
+    EXPECT_EQ(ahead.image.width, top.width);
+    EXPECT_EQ(ahead.image.height, top.height);
     EXPECT_EQ(error, inPlaceError);
-    EXPECT_EQ(ahead.rgba.empty(), i == 6);
+    ASSERT_EQ(ahead.image.rgba.size(), top.rgba.size());
+    EXPECT_EQ(ahead.image.rgba.empty(), i == 6);
+    const size_t row = static_cast<size_t>(top.width) * 4;
+    for (int y = 0; y < top.height; ++y)
+      ASSERT_TRUE(std::equal(top.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                             top.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                             ahead.image.rgba.begin() + static_cast<std::ptrdiff_t>((top.height - 1 - y) * row)))
+          << "row " << y;
+    EXPECT_TRUE(ahead.mips == MipChain::Below(ahead.image.rgba, top.width, top.height));
+    if (!top.rgba.empty()) EXPECT_EQ(ahead.mips.back().size(), 4u) << "down to 1 x 1";
   }
 }
 
@@ -87,9 +98,12 @@ TEST_F(TextureDecoderTest, ATextureDecodedAheadIsOneDecodedOnFirstUse) {
   EXPECT_EQ(good->GetPixel(0, 1), Color(1, 0, 0, 1));
   EXPECT_TRUE(good->opaque());
   EXPECT_FALSE(good->isPlaceholder());
+  EXPECT_EQ(good->TakeMips().size(), 1u) << "below 3x2 only 1x1";
+  EXPECT_TRUE(good->TakeMips().empty()) << "taken once";
   EXPECT_EQ(head->width(), 3);
   EXPECT_EQ(head->pixels().size(), 3u * 2 * 4);
   EXPECT_TRUE(head->isPlaceholder());
+  EXPECT_TRUE(head->TakeMips().empty());
   EXPECT_EQ(log().Count(LogLevel::Error), 1);
   EXPECT_EQ(log().Count(LogLevel::Error, "UI/headonly"), 1);
   RenderBackend::SetCurrent(nullptr);
