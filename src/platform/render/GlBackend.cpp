@@ -543,10 +543,11 @@ void GlBackend::DrawInstances(const DrawItem* const* items, int count) {
       }
       out += stride * 16;
     }
-    glBindBuffer(GL_UNIFORM_BUFFER, NextInstanceBuffer());
+    const unsigned buffer = NextInstanceBuffer();
+    glBindBuffer(GL_UNIFORM_BUFFER, buffer);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
                     instanceScratch_.data());
-    glBindBufferBase(GL_UNIFORM_BUFFER, kInstanceBinding, instanceBuffers_[instanceBuffersUsed_ - 1]);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kInstanceBinding, buffer);
     glDrawElementsInstanced(Mode(first), indices, GL_UNSIGNED_INT, IndexOffset(first), n);
     ++stats_.drawCalls;
     if (first.topology == Topology::Triangles) stats_.triangles += indices / 3 * n;

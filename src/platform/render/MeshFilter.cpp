@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/render/LevelOfDetail.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace rw {
@@ -53,6 +54,12 @@ const Mesh* MeshFilter::standIn(MeshDetail detail) const {
   }
   if (detail == MeshDetail::Full) return nullptr;
   return detail == MeshDetail::Far && far_ ? far_.get() : coarse_.get();
+}
+
+float MeshFilter::StandInDetailSize(const Matrix4x4& world) const {
+  if (standInDetailSize_ > 0) return standInDetailSize_;
+  const Mesh* mesh = drawMesh();
+  return mesh ? LevelOfDetail::RoundSize(world, mesh->bounds()) : 0;
 }
 
 void MeshFilter::SetStandIns(std::shared_ptr<Mesh> coarse, std::shared_ptr<Mesh> far, float detailSize) {

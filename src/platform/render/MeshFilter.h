@@ -31,9 +31,10 @@ class MeshFilter : public Component {
   // covers few pixels, else null: a round built-in shape has its tessellations, a set
   // mesh the ones given with it (the coarse one also where a far one is not given).
   const Mesh* standIn(MeshDetail detail) const;
-  // World units across the detail the stand-ins drop; 0: the placed shape's round
-  // cross-section (LevelOfDetail::RoundSize).
-  float standInDetailSize() const { return standInDetailSize_; }
+  // World units across the detail the stand-ins drop, with the mesh placed by `world`:
+  // the size given with them, else the placed shape's round cross-section
+  // (LevelOfDetail::RoundSize).
+  float StandInDetailSize(const Matrix4x4& world) const;
   /// Kept until the mesh is set again.
   void SetStandIns(std::shared_ptr<Mesh> coarse, std::shared_ptr<Mesh> far, float detailSize);
 

@@ -1,7 +1,5 @@
 #include "platform/render/MeshRenderer.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/render/LevelOfDetail.h"
 #include "platform/render/Mesh.h"
@@ -29,8 +27,7 @@ void MeshRenderer::Collect(const RenderView& view, std::vector<RenderItem>& out)
   static const auto fallback = std::make_shared<Material>();
   const Matrix4x4& model = transform()->localToWorldMatrix();
   if (filter->standIn(MeshDetail::Coarse)) {
-    const float size = filter->standInDetailSize() > 0 ? filter->standInDetailSize()
-                                                       : LevelOfDetail::RoundSize(model, mesh->bounds());
+    const float size = filter->StandInDetailSize(model);
     const MeshDetail detail = LevelOfDetail::Detail(view, TransformBounds(model, mesh->bounds()), size);
     if (detail != MeshDetail::Full) mesh = filter->standIn(detail);
   }

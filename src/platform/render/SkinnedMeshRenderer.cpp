@@ -1,9 +1,9 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/log/Log.h"
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LevelOfDetail.h"
 #include "platform/serialize/TypeRegistry.h"

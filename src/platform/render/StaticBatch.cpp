@@ -8,7 +8,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/render/LevelOfDetail.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ViewFrustum.h"
@@ -146,8 +145,7 @@ void StaticBatch::MergeGroup(const Group& g) {
     pieces.push_back({mesh, coarse, filter->standIn(MeshDetail::Far), toRoot * world});
     if (coarse) {
       hasCoarse = true;
-      detailSize = std::max(detailSize, filter->standInDetailSize() > 0 ? filter->standInDetailSize()
-                                                                        : LevelOfDetail::RoundSize(world, mesh->bounds()));
+      detailSize = std::max(detailSize, filter->StandInDetailSize(world));
     }
     r->SetEnabled(false);
     ++merged_;

@@ -107,24 +107,19 @@ void Texture2D::DecodeNow() const {
     return;
   }
   std::string error;
-  ImagePixels img;
-  bool bottomFirst = false;
+  TextureDecoder::Decoded d;
   if (decoding_) {
-    TextureDecoder::Decoded d = decoding_->Take(&error);
+    d = decoding_->Take(&error);
     decoding_.reset();
-    img = std::move(d.image);
-    mips_ = std::move(d.mips);
-    mipsVersion_ = version();
-    bottomFirst = true;
   } else {
-    img = ImageFile::Decode(encoded_.data(), encoded_.size(), &error);
+    d = TextureDecoder::Decode(encoded_, false, &error);
     encoded_.clear();
     encoded_.shrink_to_fit();
   }
+  const ImagePixels& img = d.image;
   if (img.width != width_ || img.height != height_) {
     LogUnreadable(name, file_, error.empty() ? "its size is not the header's" : error);
     placeholder_ = true;
-    mips_.clear();
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
     const std::vector<uint8_t>& checks = Placeholder()->pixels_;
     for (int y = 0; y < height_; ++y)
@@ -133,14 +128,9 @@ void Texture2D::DecodeNow() const {
                     &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]);
     return;
   }
-  if (bottomFirst) {
-    pixels_ = std::move(img.rgba);
-    return;
-  }
-  const size_t row = static_cast<size_t>(img.width) * 4;
-  pixels_.resize(img.rgba.size());
-  for (int y = 0; y < img.height; ++y)
-    std::copy_n(&img.rgba[(img.height - 1 - y) * row], row, &pixels_[y * row]);
+  pixels_ = std::move(d.image.rgba);
+  mips_ = std::move(d.mips);
+  mipsVersion_ = version();
 }
 
 std::vector<std::vector<uint8_t>> Texture2D::TakeMips() const {

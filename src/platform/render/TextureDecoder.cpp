@@ -56,15 +56,7 @@ bool TextureDecoder::Job::Run() {
     encoded.swap(encoded_);
   }
   std::string error;
-  Decoded d;
-  const ImagePixels top = ImageFile::Decode(encoded.data(), encoded.size(), &error);
-  d.image.width = top.width;
-  d.image.height = top.height;
-  d.image.rgba.resize(top.rgba.size());
-  const size_t row = static_cast<size_t>(top.width) * 4;
-  for (int y = 0; y < top.height; ++y)
-    std::copy_n(&top.rgba[(static_cast<size_t>(top.height) - 1 - y) * row], row, &d.image.rgba[y * row]);
-  if (!d.image.rgba.empty()) d.mips = MipChain::Below(d.image.rgba, d.image.width, d.image.height);
+  Decoded d = Decode(encoded, true, &error);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     decoded_ = std::move(d);
@@ -95,6 +87,19 @@ void Worker::Loop() {
     }
     job->Run();
   }
+}
+
+TextureDecoder::Decoded TextureDecoder::Decode(const std::vector<uint8_t>& encoded, bool mips, std::string* error) {
+  Decoded d;
+  const ImagePixels top = ImageFile::Decode(encoded.data(), encoded.size(), error);
+  d.image.width = top.width;
+  d.image.height = top.height;
+  d.image.rgba.resize(top.rgba.size());
+  const size_t row = static_cast<size_t>(top.width) * 4;
+  for (int y = 0; y < top.height; ++y)
+    std::copy_n(&top.rgba[(static_cast<size_t>(top.height) - 1 - y) * row], row, &d.image.rgba[y * row]);
+  if (mips && !d.image.rgba.empty()) d.mips = MipChain::Below(d.image.rgba, d.image.width, d.image.height);
+  return d;
 }
 
 std::shared_ptr<TextureDecoder::Job> TextureDecoder::Queue(std::vector<uint8_t> encoded) {

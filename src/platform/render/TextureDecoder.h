@@ -42,6 +42,8 @@ class TextureDecoder {
 
   // Queues `encoded` for the worker, which starts with the first job.
   static std::shared_ptr<Job> Queue(std::vector<uint8_t> encoded);
+  // Decodes `encoded` here, with the levels below it where `mips`; what a job does.
+  static Decoded Decode(const std::vector<uint8_t>& encoded, bool mips, std::string* error);
 };
 
 }  // namespace rw
