@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/resources/AssetFile.h"
 #include "platform/serialize/JsonText.h"
 
 #if __has_include("platform/storage/DataPaths.h")
@@ -35,7 +36,7 @@ std::filesystem::path& FontsDirOverride() {
 }  // namespace
 
 Font::Font(std::string name, std::vector<std::filesystem::path> faces)
-    : name_(std::move(name)), faces_(std::move(faces)), failed_(faces_.size(), false) {}
+    : name_(std::move(name)), faces_(std::move(faces)), bytes_(faces_.size()), failed_(faces_.size(), false) {}
 
 Font::~Font() {
   if (!TTF_WasInit()) return;
@@ -47,10 +48,18 @@ TTF_Font* Font::Face(int index, int pixelSize, FontStyle style) {
   if (index < 0 || index >= faceCount() || failed_[index] || !EnsureTtf()) return nullptr;
   auto key = std::make_tuple(index, pixelSize, static_cast<int>(style));
   if (auto it = open_.find(key); it != open_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(faces_[index].string().c_str(), pixelSize);
+  std::vector<uint8_t>& bytes = bytes_[static_cast<size_t>(index)];
+  std::string error;
+  if (bytes.empty()) bytes = AssetFile::ReadBytes(faces_[index], &error);
+  // The bytes outlive the face: faces close in the destructor, before the members go.
+  TTF_Font* f = bytes.empty() ? nullptr
+                              : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
   if (!f) {
     failed_[index] = true;
-    Log::Error("Font '" + name_ + "': face " + faces_[index].string() + " does not open (" + TTF_GetError() + ")");
+    bytes.clear();
+    bytes.shrink_to_fit();
+    Log::Error("Font '" + name_ + "': face " + faces_[index].string() + " does not open (" +
+               (error.empty() ? TTF_GetError() : error) + ")");
     return nullptr;
   }
   int s = TTF_STYLE_NORMAL;

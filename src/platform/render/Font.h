@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,7 +13,9 @@ namespace rw {
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 // A font by alias: a list of TrueType faces, the first that has a glyph draws it (so
-// Latin faces fall back to a CJK face). Faces are opened per pixel size on demand.
+// Latin faces fall back to a CJK face). Faces are opened per pixel size on demand, from
+// the face file read once into memory: read from the disk, every glyph a face loads
+// would be a seek and a read.
 class Font {
  public:
   Font(std::string name, std::vector<std::filesystem::path> faces);
@@ -41,6 +44,7 @@ class Font {
  private:
   std::string name_;
   std::vector<std::filesystem::path> faces_;
+  std::vector<std::vector<uint8_t>> bytes_;  // per face, read on its first opening
   std::map<std::tuple<int, int, int>, TTF_Font*> open_;
   std::vector<bool> failed_;
   bool fallback_ = false;

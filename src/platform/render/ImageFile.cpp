@@ -1,7 +1,6 @@
 #include "platform/render/ImageFile.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/resources/AssetFile.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -35,19 +34,8 @@ bool ImageFile::ReadSize(const uint8_t* data, size_t size, int& width, int& heig
   return false;
 }
 
-std::vector<uint8_t> ImageFile::ReadBytes(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open the file";
-    return {};
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty() && error) *error = "the file is empty";
-  return bytes;
-}
-
 ImagePixels ImageFile::Load(const std::filesystem::path& file, std::string* error) {
-  std::vector<uint8_t> bytes = ReadBytes(file, error);
+  std::vector<uint8_t> bytes = AssetFile::ReadBytes(file, error);
   if (bytes.empty()) return {};
   return Decode(bytes.data(), bytes.size(), error);
 }

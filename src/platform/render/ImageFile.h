@@ -20,8 +20,6 @@ class ImageFile {
   static ImagePixels Decode(const uint8_t* data, size_t size, std::string* error = nullptr);
   // The size from the header alone; false, with `error` set, when it is not a PNG.
   static bool ReadSize(const uint8_t* data, size_t size, int& width, int& height, std::string* error = nullptr);
-  // The file's bytes; empty, with `error` set, when it cannot be read.
-  static std::vector<uint8_t> ReadBytes(const std::filesystem::path& file, std::string* error = nullptr);
   static bool SavePng(const std::filesystem::path& file, const ImagePixels& image);
 };
 

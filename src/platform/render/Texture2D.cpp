@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/resources/AssetFile.h"
 
 namespace rw {
 
@@ -61,7 +62,7 @@ void LogUnreadable(const std::string& name, const std::string& file, const std::
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file, const std::string& resourceName) {
   std::string error;
-  std::vector<uint8_t> bytes = ImageFile::ReadBytes(file, &error);
+  std::vector<uint8_t> bytes = AssetFile::ReadBytes(file, &error);
   int w = 0, h = 0;
   if (bytes.empty() || !ImageFile::ReadSize(bytes.data(), bytes.size(), w, h, &error)) {
     LogUnreadable(resourceName, file.string(), error);

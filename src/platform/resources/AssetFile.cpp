@@ -1,7 +1,6 @@
 #include "platform/resources/AssetFile.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "platform/log/Log.h"
 #include "platform/serialize/JsonText.h"
@@ -24,11 +23,32 @@ std::string AssetFile::Label(const fs::path& file) {
   return rel.generic_string();
 }
 
-bool AssetFile::ReadText(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
+namespace {
+
+// The whole file in one read of its size, not a character at a time.
+template <class Bytes>
+bool ReadAll(const fs::path& file, Bytes& out) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size)) || size == 0;
+}
+
+}  // namespace
+
+bool AssetFile::ReadText(const fs::path& file, std::string& out) { return ReadAll(file, out); }
+
+std::vector<uint8_t> AssetFile::ReadBytes(const fs::path& file, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadAll(file, bytes)) {
+    if (error) *error = "cannot open the file";
+    return {};
+  }
+  if (bytes.empty() && error) *error = "the file is empty";
+  return bytes;
 }
 
 nlohmann::json AssetFile::ReadJson(const fs::path& file, bool& ok) {

@@ -7,6 +7,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/Texture2D.h"
+#include "platform/resources/AssetFile.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataPaths.h"
 #include "support/TestWorld.h"
@@ -72,7 +73,7 @@ TEST_F(AssetFaults, APngIsDecodedOnFirstUseAndABodyThatDoesNotDecodeShowsTheChec
   img.rgba[0] = 255;  // top left red, opaque
   img.rgba[3] = 255;
   ASSERT_TRUE(ImageFile::SavePng(dataDir() / "Resources/UI/good.png", img));
-  std::vector<uint8_t> bytes = ImageFile::ReadBytes(dataDir() / "Resources/UI/good.png");
+  std::vector<uint8_t> bytes = AssetFile::ReadBytes(dataDir() / "Resources/UI/good.png");
   ASSERT_GT(bytes.size(), 41u);
   std::string cut(bytes.begin(), bytes.begin() + 33);  // signature and header, then no image data
   Write("Resources/UI/headonly.png", cut + "garbage where the image data should be");
@@ -176,6 +177,35 @@ TEST_F(AssetFaults, BadFontAliasesFallBackToTheDefaultFontThatStillDrawsCjk) {
   int inked = 0;
   for (size_t i = 3; i < img->texture->pixels().size(); i += 4) inked += img->texture->pixels()[i] > 128;
   EXPECT_GT(inked, 100) << "the CJK glyphs were drawn, not boxes of nothing";
+}
+
+}  // namespace rw::test
+
+namespace rw::test {
+
+TEST_F(AssetFaults, AFaceFileThatIsNotAFontIsNamedOnceAndTheNextFaceDrawsTheText) {
+  Write("Fonts/NotAFont.ttf", "these bytes are no TrueType face");
+  const auto bad = (dataDir() / "Fonts/NotAFont.ttf").string();
+  const auto good = (std::filesystem::path(RW_BUILD_DIR) / "assets/Fonts/LiberationSans-Regular.ttf").string();
+  Write("Resources/Fonts/HalfBad.font.json", R"({"faces": [")" + bad + R"(", ")" + good + R"("]})");
+  auto font = Resources::Load<Font>("Fonts/HalfBad");
+  ASSERT_TRUE(font);
+  EXPECT_FALSE(font->isFallback());
+  log().Clear();
+  TextSettings s;
+  s.font = font;
+  for (int size : {20, 32}) {
+    s.pixelSize = size;
+    auto img = TextCache::Get("Day 1", s);
+    ASSERT_TRUE(img->texture);
+    int inked = 0;
+    for (size_t i = 3; i < img->texture->pixels().size(); i += 4) inked += img->texture->pixels()[i] > 128;
+    EXPECT_GT(inked, 20) << "size " << size << ": the second face drew the text";
+  }
+  EXPECT_EQ(log().Count(LogLevel::Error), 1);
+  EXPECT_EQ(log().Count(LogLevel::Error, "NotAFont.ttf"), 1);
+  EXPECT_EQ(font->Face(0, 24), nullptr);
+  EXPECT_NE(font->Face(1, 24), nullptr);
 }
 
 }  // namespace rw::test

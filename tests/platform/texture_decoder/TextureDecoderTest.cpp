@@ -10,6 +10,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureDecoder.h"
+#include "platform/resources/AssetFile.h"
 #include "support/TestWorld.h"
 
 namespace rw::test {
@@ -35,7 +36,7 @@ std::vector<uint8_t> NoisyPng(const std::filesystem::path& dir, int size, int se
   }
   const auto file = dir / ("noise" + std::to_string(seed) + ".png");
   EXPECT_TRUE(ImageFile::SavePng(file, img));
-  return ImageFile::ReadBytes(file);
+  return AssetFile::ReadBytes(file);
 }
 
 using TextureDecoderTest = TestWorld;
@@ -83,7 +84,7 @@ TEST_F(TextureDecoderTest, ATextureDecodedAheadIsOneDecodedOnFirstUse) {
   ImagePixels img{3, 2, std::vector<uint8_t>(3 * 2 * 4, 255)};
   img.rgba[1] = img.rgba[2] = 0;  // top left red
   ASSERT_TRUE(ImageFile::SavePng(dataDir() / "good.png", img));
-  const std::vector<uint8_t> bytes = ImageFile::ReadBytes(dataDir() / "good.png");
+  const std::vector<uint8_t> bytes = AssetFile::ReadBytes(dataDir() / "good.png");
   std::ofstream(dataDir() / "headonly.png") << std::string(bytes.begin(), bytes.begin() + 33) << "garbage";
 
   for (int i = 0; i < 8; ++i) NoisyPng(dataDir(), 256, 100 + i);
