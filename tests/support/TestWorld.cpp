@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/core/LateLibrary.h"
 #include "platform/math/Random.h"
 
 namespace rw::test {
@@ -20,6 +21,7 @@ void TestWorld::SetUp() {
   log_ = std::make_unique<LogCapture>();
   dataDir_ = MakeTempDir("runway-test");
   Random::InitState(1);
+  LateLibrary::OpenAll();
   world_ = std::make_unique<World>();
 }
 

@@ -105,6 +105,7 @@ int Application::Run() {
   int code = 0;
   {
     World world;
+    Time::SetStepped(options_.fixedDt > 0);
     try {
       code = Start();
       if (code == 0) code = Loop();

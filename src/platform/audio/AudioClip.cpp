@@ -1,13 +1,13 @@
 #include "platform/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 
@@ -37,7 +37,7 @@ std::vector<int16_t> Resample(const std::vector<int16_t>& in, float pitch) {
 AudioClip::~AudioClip() {
   for (auto& [pitch, v] : variants_) {
     AudioDevice::StopChunk(v.chunk);
-    Mix_FreeChunk(v.chunk);  // does not own the samples (quick-loaded)
+    MixerLibrary::Get()->FreeChunk(v.chunk);  // does not own the samples (quick-loaded)
   }
 }
 
@@ -61,14 +61,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, co
     Log::Error(label + ": no mixer to decode it");
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1);
+  const MixerLibrary& mix = *MixerLibrary::Get();  // there since the device opened
+  Mix_Chunk* chunk = mix.LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1);
   if (!chunk) {
-    Log::Error(label + ": cannot be decoded: " + Mix_GetError());
+    Log::Error(label + ": cannot be decoded: " + SDL_GetError());
     return nullptr;
   }
   std::vector<int16_t> pcm(chunk->alen / sizeof(int16_t));
   std::memcpy(pcm.data(), chunk->abuf, pcm.size() * sizeof(int16_t));
-  Mix_FreeChunk(chunk);
+  mix.FreeChunk(chunk);
   std::string name = std::filesystem::path(resourcePath).filename().string();
   return FromSamples(std::move(name), std::move(pcm));
 }
@@ -82,7 +83,7 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) {
     if (key != 1000) v.pcm = Resample(pcm_, static_cast<float>(key) / 1000.0f);
     const std::vector<int16_t>& data = key == 1000 ? pcm_ : v.pcm;
     if (data.empty()) return nullptr;
-    v.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data.data())),
+    v.chunk = MixerLibrary::Get()->QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data.data())),
                                 static_cast<Uint32>(data.size() * sizeof(int16_t)));
     it = variants_.emplace(key, std::move(v)).first;
   }

@@ -11,7 +11,7 @@ struct TimeState {
   float deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0, realtime = 0;
   float timeScale = 1, fixedDeltaTime = 0.02f, fixedTime = 0, savedDelta = 0;
   int frameCount = 0, targetFrameRate = -1, loadingHolds = 0;
-  bool inFixedStep = false;
+  bool inFixedStep = false, stepped = false;
 };
 }  // namespace detail
 
@@ -45,6 +45,11 @@ class Time {
     LoadingScope(const LoadingScope&) = delete;
     LoadingScope& operator=(const LoadingScope&) = delete;
   };
+  // Whether frames advance by a set step rather than the clock (--fixed-dt): then what a
+  // frame waits for outside the frame loop is waited for in that frame, so that a run's
+  // frames, and a replay of it, do not depend on the machine.
+  static bool stepped() { return s_.stepped; }
+  static void SetStepped(bool on) { s_.stepped = on; }
   static float fixedDeltaTime() { return s_.fixedDeltaTime; }
   /// Seconds per fixed step (0.02 by default).
   static void SetFixedDeltaTime(float dt) { s_.fixedDeltaTime = dt; }
