@@ -53,7 +53,7 @@ void RenderSystem::Render() {
   if (!warmup_.done()) {
     // Into one pixel that the clear below covers: nothing of it is seen.
     backend.SetViewport(0, 0, 1, 1);
-    warmup_.Step(backend, kWarmPerFrame);
+    warmup_.Step(backend, kWarmPerFrame, World::Current().frameStart() + kWarmUntil);
   }
   backend.SetViewport(0, 0, w, h);
   backend.Clear(true, true, Color::black());

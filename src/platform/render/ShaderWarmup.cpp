@@ -28,8 +28,8 @@ void ShaderWarmup::Queue(std::shared_ptr<Material> material, ProgramVariant vari
   queue_.push_back({std::move(material), variant, depthTest});
 }
 
-void ShaderWarmup::Step(RenderBackend& backend, int count) {
-  for (; count > 0 && !queue_.empty(); --count) {
+void ShaderWarmup::Step(RenderBackend& backend, int count, std::chrono::steady_clock::time_point until) {
+  for (; count > 0 && !queue_.empty() && std::chrono::steady_clock::now() < until; --count) {
     const Entry e = queue_.front();
     queue_.pop_front();
     backend.Warm(*e.material, e.variant, e.depthTest);

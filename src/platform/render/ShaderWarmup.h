@@ -5,6 +5,7 @@
 // Does not: know which shaders a level will use (it prepares them all, in the states the
 // game draws them in), or draw anything the frame shows (the frame's clear covers it).
 #pragma once
+#include <chrono>
 #include <deque>
 #include <memory>
 
@@ -21,8 +22,11 @@ class ShaderWarmup {
   // lit ones also skinned, alone and instanced.
   void QueueBuiltins();
   void Queue(std::shared_ptr<Material> material, ProgramVariant variant, bool depthTest);
-  // Prepares up to `count` queued entries on `backend`, into the current viewport.
-  void Step(RenderBackend& backend, int count);
+  // Prepares up to `count` queued entries on `backend`, into the current viewport, each
+  // begun before `until`: a frame already long (the one a level is built in) leaves the
+  // rest to the next.
+  void Step(RenderBackend& backend, int count,
+            std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
   bool done() const { return queue_.empty(); }
   int pending() const { return static_cast<int>(queue_.size()); }
 

@@ -81,6 +81,20 @@ TEST_F(ShaderWarmupTest, TheFirstFramesLinkEveryBuiltinShaderSoAFirstDrawLinksNo
   EXPECT_GE(RenderSystem::Ensure().lastFrame().drawCalls, shaders);
 }
 
+// A frame already past the warm-up's time leaves the queue as it is; the next prepares
+// its share.
+TEST_F(ShaderWarmupTest, AFrameAlreadyLongPreparesNothingAndTheNextItsShare) {
+  ShaderWarmup warmup;
+  warmup.QueueBuiltins();
+  const int queued = warmup.pending();
+  RenderBackend::Current().BeginFrame(450, 800);
+  const auto now = std::chrono::steady_clock::now();
+  warmup.Step(RenderBackend::Current(), 4, now - std::chrono::milliseconds(1));
+  EXPECT_EQ(warmup.pending(), queued);
+  warmup.Step(RenderBackend::Current(), 4, now + std::chrono::hours(1));
+  EXPECT_EQ(warmup.pending(), queued - 4);
+}
+
 // A shader that does not compile logs its one line when the warm-up meets it, and its
 // draws are left out later without a second line, as at a first draw.
 TEST_F(ShaderWarmupTest, AShaderThatDoesNotCompileLogsOnceAndIsNotDrawn) {
