@@ -590,6 +590,7 @@ void GlBackend::Warm(const Material& material, ProgramVariant variant, bool dept
   stats_.drawCalls = kept.drawCalls;
   stats_.triangles = kept.triangles;
   stats_.stateChanges = kept.stateChanges;
+  stats_.meshUploads = kept.meshUploads;  // its own triangle is none of the game's meshes
 }
 
 std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) {

@@ -22,9 +22,9 @@ class ShaderWarmup {
   // lit ones also skinned, alone and instanced.
   void QueueBuiltins();
   void Queue(std::shared_ptr<Material> material, ProgramVariant variant, bool depthTest);
-  // Prepares up to `count` queued entries on `backend`, into the current viewport, each
-  // begun before `until`: a frame already long (the one a level is built in) leaves the
-  // rest to the next.
+  // Prepares up to `count` queued entries on `backend`, into the current viewport: one,
+  // then more while it is before `until`, so that a frame already long (the one a level
+  // is built in) leaves the rest to the next.
   void Step(RenderBackend& backend, int count,
             std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
   bool done() const { return queue_.empty(); }

@@ -81,18 +81,17 @@ TEST_F(ShaderWarmupTest, TheFirstFramesLinkEveryBuiltinShaderSoAFirstDrawLinksNo
   EXPECT_GE(RenderSystem::Ensure().lastFrame().drawCalls, shaders);
 }
 
-// A frame already past the warm-up's time leaves the queue as it is; the next prepares
-// its share.
-TEST_F(ShaderWarmupTest, AFrameAlreadyLongPreparesNothingAndTheNextItsShare) {
+// A frame already past the warm-up's time prepares one entry; the next its share.
+TEST_F(ShaderWarmupTest, AFrameAlreadyLongPreparesOneAndTheNextItsShare) {
   ShaderWarmup warmup;
   warmup.QueueBuiltins();
   const int queued = warmup.pending();
   RenderBackend::Current().BeginFrame(450, 800);
   const auto now = std::chrono::steady_clock::now();
   warmup.Step(RenderBackend::Current(), 4, now - std::chrono::milliseconds(1));
-  EXPECT_EQ(warmup.pending(), queued);
+  EXPECT_EQ(warmup.pending(), queued - 1);
   warmup.Step(RenderBackend::Current(), 4, now + std::chrono::hours(1));
-  EXPECT_EQ(warmup.pending(), queued - 4);
+  EXPECT_EQ(warmup.pending(), queued - 5);
 }
 
 // A shader that does not compile logs its one line when the warm-up meets it, and its
