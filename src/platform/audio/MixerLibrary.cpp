@@ -10,16 +10,15 @@ namespace {
 
 // Made at start-up, so that LateLibrary::OpenAll finds it; opened when first asked.
 LateLibrary library("libSDL2_mixer-2.0.so.0");
-LateLibrary& Library() { return library; }
 
 }  // namespace
 
-void MixerLibrary::Preload() { Library().Preload(); }
+void MixerLibrary::Preload() { library.Preload(); }
 
 const MixerLibrary* MixerLibrary::Get() {
   static const MixerLibrary* const table = []() -> const MixerLibrary* {
     static MixerLibrary t{};
-    const bool ok = Library().Bind(
+    const bool ok = library.Bind(
         std::pair{"Mix_OpenAudioDevice", &t.OpenAudioDevice}, std::pair{"Mix_CloseAudio", &t.CloseAudio},
         std::pair{"Mix_AllocateChannels", &t.AllocateChannels}, std::pair{"Mix_LoadWAV_RW", &t.LoadWAV_RW},
         std::pair{"Mix_QuickLoad_RAW", &t.QuickLoad_RAW}, std::pair{"Mix_FreeChunk", &t.FreeChunk},

@@ -10,17 +10,16 @@ namespace {
 
 // Made at start-up, so that LateLibrary::OpenAll finds it; opened when first asked.
 LateLibrary library("libcurl.so.4");
-LateLibrary& Library() { return library; }
 
 }  // namespace
 
-void CurlLibrary::Preload() { Library().Preload(); }
-bool CurlLibrary::Ready() { return Library().ready(); }
+void CurlLibrary::Preload() { library.Preload(); }
+bool CurlLibrary::Ready() { return library.ready(); }
 
 const CurlLibrary* CurlLibrary::Get() {
   static const CurlLibrary* const table = []() -> const CurlLibrary* {
     static CurlLibrary t{};
-    const bool ok = Library().Bind(
+    const bool ok = library.Bind(
         std::pair{"curl_global_init", &t.global_init}, std::pair{"curl_multi_init", &t.multi_init},
         std::pair{"curl_multi_cleanup", &t.multi_cleanup}, std::pair{"curl_multi_add_handle", &t.multi_add_handle},
         std::pair{"curl_multi_remove_handle", &t.multi_remove_handle},

@@ -108,8 +108,8 @@ void HttpService::Start(std::shared_ptr<HttpRequest> request, std::string body,
     }
   }
   if (!multi_ && !CurlLibrary::Ready() && !Time::stepped()) {
-    // Sent once the library has opened: the frame that asks does not wait for it.
-    CurlLibrary::Preload();
+    // Sent once the library has opened (the constructor started it): the frame that asks
+    // does not wait for it.
     waiting_.push_back({std::move(request), std::move(body), options});
     return;
   }

@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL_ttf.h>
 
-#include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
@@ -105,10 +103,9 @@ std::shared_ptr<Font> Font::LoadAlias(const std::filesystem::path& file, const s
     Log::Error("Font '" + resourceName + "' (" + file.string() + "): " + why + "; using the default font");
     return Default();
   };
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = JsonText::Parse(text.str(), "Font '" + resourceName + "' (" + file.string() + ")",
+  std::string text;  // a file that cannot be read stays empty and fails to parse, named
+  AssetFile::ReadText(file, text);
+  auto parsed = JsonText::Parse(text, "Font '" + resourceName + "' (" + file.string() + ")",
                                 {.consequence = "; using the default font"});
   if (!parsed) return Default();
   nlohmann::json j = *std::move(parsed);

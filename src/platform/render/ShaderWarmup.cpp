@@ -29,8 +29,8 @@ void ShaderWarmup::Queue(std::shared_ptr<Material> material, ProgramVariant vari
 }
 
 void ShaderWarmup::Step(RenderBackend& backend, int count, std::chrono::steady_clock::time_point until) {
-  for (bool first = true; count > 0 && !queue_.empty() && (first || std::chrono::steady_clock::now() < until);
-       --count, first = false) {
+  for (int done = 0; done < count && !queue_.empty(); ++done) {
+    if (done > 0 && std::chrono::steady_clock::now() >= until) break;
     const Entry e = queue_.front();
     queue_.pop_front();
     backend.Warm(*e.material, e.variant, e.depthTest);

@@ -278,4 +278,22 @@ TEST_F(HttpTest, ARoutineResumesInTheFrameItsRequestCompletes) {
   EXPECT_EQ(f->resumedFrame, f->completedFrame);
 }
 
+// A game's first request comes in its first frame, while the HTTP client's library may
+// still be opening (run alone, this test is the process's first use of it): it is
+// counted as active, and sent and answered once the library is there.
+TEST(HttpAtStart, ARequestAskedInTheFirstFrameIsAnswered) {
+  LocalServer server;
+  World world;
+  auto r = Http::Get(server.url("/hello"));
+  EXPECT_EQ(world.Get<HttpService>().activeCount(), 1);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!r->isDone() && std::chrono::steady_clock::now() < until) {
+    world.Frame(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(r->ok()) << r->error;
+  EXPECT_EQ(r->body, "hello");
+  EXPECT_EQ(world.Get<HttpService>().activeCount(), 0);
+}
+
 }  // namespace
