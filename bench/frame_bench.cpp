@@ -47,7 +47,8 @@ void BM_RoutineResume(benchmark::State& state) {
   resumes = 0;
   // The routine pass alone: the clock moves on a frame, every routine resumes once.
   for (auto _ : state) {
-    Time::BeginFrame(0.02f);
+    Time::BeginFrame();
+    Time::Advance(0.02f);
     world.routines().RunPass();
   }
   long allocs = bench::AllocationCount() - before;

@@ -388,8 +388,9 @@ void World::SendApplicationQuit() {
 
 void World::Frame(float realDelta) {
   frameStart_ = std::chrono::steady_clock::now();
+  Time::BeginFrame();
   RunHooks(FramePhase::Input);
-  Time::BeginFrame(realDelta);
+  Time::Advance(realDelta);
   RunHooks(FramePhase::Async);
   RunStarts();
 

@@ -21,7 +21,7 @@
 namespace rw {
 
 // Points in the frame where subsystems (input, physics, animation, tweens, rendering)
-// plug in. The frame runs: Input -> time -> Async -> Start -> fixed steps (FixedUpdate,
+// plug in. The frame runs: frame number -> Input -> time -> Async -> Start -> fixed steps (FixedUpdate,
 // then AfterFixedStep) -> Update -> routines -> Animation -> Tweens -> LateUpdate ->
 // Render -> end-of-frame routines -> deferred destruction -> FrameEnd.
 enum class FramePhase { Input, Async, AfterFixedStep, Animation, Tweens, Render, FrameEnd, Count };

@@ -223,7 +223,7 @@ void InputSystem::BeginFrame() {
   keysDown_.reset();
   keysUp_.reset();
 
-  const int frame = Time::frameCount();  // 0-based index of the frame about to run
+  const int frame = Time::frameCount() - 1;  // 0-based index of this frame
   while (scriptNext_ < script_.entries.size() && script_.entries[scriptNext_].frame <= frame) {
     const auto& s = script_.entries[scriptNext_++];
     pending_.push_back({Kind::Finger, s.finger, s.phase, s.position});

@@ -6,13 +6,12 @@ namespace rw {
 
 void Time::Reset() { s_ = State{}; }
 
-void Time::BeginFrame(float realDelta) {
+void Time::Advance(float realDelta) {
   s_.unscaledDeltaTime = std::min(std::max(realDelta, 0.0f), kMaxDeltaTime);
   s_.deltaTime = s_.unscaledDeltaTime * s_.timeScale;
   s_.time += s_.deltaTime;
   s_.unscaledTime += s_.unscaledDeltaTime;
   s_.realtime += std::max(realDelta, 0.0f);
-  ++s_.frameCount;
 }
 
 void Time::BeginFixedStep() {

@@ -59,7 +59,11 @@ class Time {
 
   // Driven by the world's frame loop.
   static void Reset();
-  static void BeginFrame(float realDelta);
+  // The frame's number moves on before input is handled, so that whatever a touch asks
+  // for (a load, a routine, a tween) counts as asked in this frame and is due in the
+  // next; time advances after input, as it did.
+  static void BeginFrame() { ++s_.frameCount; }
+  static void Advance(float realDelta);
   static void BeginFixedStep();
   static void EndFixedStep();
   // The real time clock keeps running between frames (loading, pauses).

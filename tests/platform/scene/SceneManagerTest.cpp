@@ -6,6 +6,7 @@
 #include "SceneFixture.h"
 #include "TestComponents.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/TextAsset.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -122,6 +123,43 @@ TEST_F(SceneManagerTest, RoutineAwaitingALoadResumesInTheFrameTheLoadFinishes) {
   // The scene "W" was made in before any load is replaced too.
   EXPECT_EQ(events, (std::vector<std::string>{"unloaded Untitled", "player.Awake", "player.OnEnable", "loaded Level01 #1",
                                               "player.Start", "routine resumed, frame " + std::to_string(asked + 1)}));
+}
+
+// A tap is handled in the input pass, before the frame's loads finish: what it asks for
+// (a scene, a resource, a routine's next frame) is still due in the next frame, so the
+// tap's own work and the load never share one frame.
+TEST_F(SceneManagerTest, WhatATapAsksForIsDueInTheNextFrame) {
+  Write("Resources/A.txt", "a");
+  GameObject* go = world().CreateGameObject("W");
+  DontDestroyOnLoad(go);
+  auto* w = go->AddComponent<Waiter>();
+  Step(1);
+  std::shared_ptr<AsyncOperation> scene;
+  std::shared_ptr<ResourceRequest<TextAsset>> resource;
+  int tapFrame = 0, resumedFrame = 0;
+  auto nextFrame = [&]() -> Routine {
+    co_await NextFrame();
+    resumedFrame = Time::frameCount();
+  };
+  const int hook = world().AddHook(FramePhase::Input, [&] {
+    if (scene) return;
+    tapFrame = Time::frameCount();
+    scene = SceneManager::LoadScene(1);
+    resource = Resources::LoadAsync<TextAsset>("A");
+    w->StartCoroutine(nextFrame());
+  });
+  Step(1);
+  world().RemoveHook(hook);
+  ASSERT_TRUE(scene);
+  EXPECT_FALSE(scene->isDone());
+  EXPECT_FALSE(resource->isDone());
+  EXPECT_EQ(resumedFrame, 0);
+  EXPECT_EQ(GameObject::Find("Player"), nullptr);
+  Step(1);
+  EXPECT_TRUE(scene->isDone());
+  EXPECT_TRUE(resource->isDone());
+  EXPECT_EQ(resumedFrame, tapFrame + 1);
+  EXPECT_NE(GameObject::Find("Player"), nullptr);
 }
 
 TEST_F(SceneManagerTest, LoadsThatCannotStartAreLoggedAndDoneAtOnce) {
