@@ -251,6 +251,29 @@ void PrintSwitches() {
   std::fflush(stdout);
 }
 
+// The three slowest frames away from level switches, and what each spent.
+void PrintSlowest() {
+  const auto& s = FrameClock::samples;
+  const auto& loads = FrameClock::levelLoads;
+  std::vector<size_t> calm;
+  for (size_t i = loads.empty() ? 0 : static_cast<size_t>(loads.front()) + 1; i < s.size(); ++i) {
+    bool nearSwitch = false;
+    for (size_t k = 1; k < loads.size(); ++k) nearSwitch |= NearSwitch(static_cast<int>(i), loads[k]);
+    if (!nearSwitch) calm.push_back(i);
+  }
+  const size_t n = std::min<size_t>(3, calm.size());
+  std::partial_sort(calm.begin(), calm.begin() + static_cast<long>(n), calm.end(),
+                    [&](size_t a, size_t b) { return s[a].ms > s[b].ms; });
+  std::printf("%-22s %6s %8s | %6s %6s %6s | %4s %4s\n", "slowest away", "frame", "ms", "update", "render", "finish",
+              "mesh", "tex");
+  for (size_t k = 0; k < n; ++k) {
+    const FrameSample& f = s[calm[k]];
+    std::printf("%-22s %6zu %8.1f | %6.1f %6.1f %6.1f | %4d %4d\n", "", calm[k], f.ms, f.updateMs, f.renderMs,
+                f.finishMs, f.stats.meshUploads, f.stats.textureUploads);
+  }
+  std::fflush(stdout);
+}
+
 // Frame figures from the first level on (the boot frames are the start-up's, measured
 // below); the first level's first frame is start-up too and is left out of the switches.
 void ReportFrames(benchmark::State& state) {
@@ -304,6 +327,7 @@ void BM_LevelRun(benchmark::State& state) {
   PlayGame(state, static_cast<int>(state.range(0)), false);
   ReportFrames(state);
   PrintSwitches();
+  PrintSlowest();
 }
 BENCHMARK(BM_LevelRun)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -315,6 +339,7 @@ void BM_Campaign(benchmark::State& state) {
     return state.SkipWithError("the campaign did not come round to the first level in 60000 frames");
   ReportFrames(state);
   PrintSwitches();
+  PrintSlowest();
 }
 
 // In the child: a player who taps the middle of the screen as fast as frames come (down

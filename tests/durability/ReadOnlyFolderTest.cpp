@@ -149,6 +149,7 @@ TEST(ReadOnlyStoresTest, SettingsAndTheSkinsFileKeepWhatIsOnDiskAndSaveOnceWrita
     ASSERT_TRUE(SkinSaveFile::Save(first));
     GameData::SetIsSound(true);
     GameData::SetIsMusic(true);
+    rw::Prefs::WaitForWrites();  // the store writes on a thread of its own
     ASSERT_EQ(log.Count(rw::LogLevel::Error), 0);
 
     disk.SetReadOnly(true);
@@ -156,6 +157,7 @@ TEST(ReadOnlyStoresTest, SettingsAndTheSkinsFileKeepWhatIsOnDiskAndSaveOnceWrita
     // store says it once.
     GameData::SetIsSound(false);
     GameData::SetIsMusic(false);
+    rw::Prefs::WaitForWrites();
     EXPECT_FALSE(GameData::IsSound());
     EXPECT_FALSE(GameData::IsMusic());
     EXPECT_EQ(log.Count(rw::LogLevel::Error, "Prefs: cannot save to " + (mount / "prefs.sqlite").string()), 1);
@@ -174,6 +176,7 @@ TEST(ReadOnlyStoresTest, SettingsAndTheSkinsFileKeepWhatIsOnDiskAndSaveOnceWrita
     disk.SetReadOnly(false);
     EXPECT_TRUE(SkinSaveFile::Save(second));
     GameData::SetIsVibrate(false);  // the next change takes the kept ones with it
+    rw::Prefs::WaitForWrites();
     EXPECT_EQ(log.Count(rw::LogLevel::Info, "works again"), 1);
     rw::Prefs::Close();
     const StoreFile saved = OnDisk(backing, root / "copy");

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Prefs.h"
 #include "platform/time/Time.h"
 
 namespace rw {
@@ -12,6 +13,8 @@ void BackgroundPause::SetFocused(bool focused) {
   if (paused_) {
     savedTimeScale_ = Time::timeScale();
     Time::SetTimeScale(0);
+    // A phone may end a paused app without a word: what was set is on disk first.
+    Prefs::WaitForWrites();
   } else {
     Time::SetTimeScale(savedTimeScale_);
   }

@@ -1,10 +1,13 @@
 #include "platform/storage/Prefs.h"
 
+#include <condition_variable>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/log/Log.h"
 #include "platform/storage/DataPaths.h"
@@ -17,60 +20,46 @@ namespace rw {
 
 namespace {
 
-// Ads SDK callbacks may arrive on other threads; one lock keeps the statements safe.
+// Ads SDK callbacks may arrive on other threads; one lock keeps the state safe. Each
+// SQLite connection is used by one thread at a time: the reading one (`g_db`) under the
+// lock, the writer's own one only by the writer.
 std::mutex g_mutex;
 std::unique_ptr<PrefsDatabase> g_db;
 fs::path g_file;
 // Saving is off for this run: the file only opened for reading.
 bool g_readOnly = false;
-// This run's changes that are not in the file yet (writes failed, or saving is off),
-// and whether every key was deleted before them. Reads see these first.
+// This run's changes that are not in the file yet (not written yet, writes failed, or
+// saving is off), and whether every key was deleted before them. Reads see these first.
 PrefsDatabase::Changes g_pending;
 bool g_pendingClearAll = false;
 // Writes are failing; said once until they work again.
 bool g_failing = false;
 // Open batches on this thread: its changes wait for the outermost one to end.
 thread_local int t_batchDepth = 0;
+// Threads with a batch open; the writer waits for them (a batch is all or nothing).
+int g_openBatches = 0;
 
 PrefsDatabase& Db() {
   if (!g_db) g_db = PrefsDatabase::Open({}).db;
   return *g_db;
 }
 
-void Reset() {
-  g_db.reset();
-  g_file.clear();
-  g_readOnly = false;
-  g_pending.clear();
-  g_pendingClearAll = false;
-  g_failing = false;
-}
-
 std::string Where() { return g_file.empty() ? std::string("memory") : g_file.string(); }
 
-// Writes the pending changes to the write trace (tests that kill the game or fill its
-// disk read it), as `what`: "begin", "done" or "kept".
-void Trace(std::string_view what) {
+// Writes `changes` to the write trace (tests that kill the game or fill its disk read
+// it), as `what`: "begin", "done" or "kept".
+void Trace(std::string_view what, const PrefsDatabase::Changes& changes) {
   if (!PrefsTrace::enabled()) return;
-  for (const auto& [key, value] : g_pending)
+  for (const auto& [key, value] : changes)
     PrefsTrace::Write(what, key,
                       !value ? std::string("-")
                       : std::holds_alternative<int>(*value) ? std::to_string(std::get<int>(*value))
                                                             : std::get<std::string>(*value));
 }
 
-// Tries to write the pending changes; they stay pending (and readable) when it fails.
-void Flush() {
-  if (g_readOnly) {
-    Trace("kept");
-    return;
-  }
-  Trace("begin");
-  const std::string error = Db().Write(g_pendingClearAll, g_pending);
-  Trace(error.empty() ? "done" : "kept");
+// After a write: says once that saving fails, and once that it works again.
+void Report(const std::string& error) {
   if (error.empty()) {
-    g_pending.clear();
-    g_pendingClearAll = false;
     if (g_failing) Log::Info("Prefs: saving to " + Where() + " works again; this run's changes are saved");
     g_failing = false;
     return;
@@ -81,6 +70,124 @@ void Flush() {
   g_failing = true;
 }
 
+// A file store's writes, on a thread of its own: a commit waits for the disk to sync
+// (a few milliseconds here, over a hundred while the disk is busy, more on a phone's
+// flash), and no frame should. Changes are written in the order asked, the latest value
+// of a key winning; reads see them at once. Made once and never destroyed, so that no
+// exit path tears down a lock or a condition the thread is waiting on.
+class Writer {
+ public:
+  static Writer& Get() {
+    static Writer* writer = new Writer;
+    return *writer;
+  }
+  bool running() const { return thread_.joinable(); }
+  // The write in progress, which reads see behind the pending changes.
+  const PrefsDatabase::Changes& writing() const { return writing_; }
+  bool writingClearAll() const { return writingClearAll_; }
+
+  // Called with g_mutex held, as are the others.
+  void Start(const fs::path& file) {
+    file_ = file;
+    stop_ = dirty_ = false;
+    thread_ = std::thread([this] { Loop(); });
+  }
+  // The pending changes are to be written.
+  void Wake() {
+    dirty_ = true;
+    wake_.notify_one();
+  }
+  // Until every change asked for so far has been written or kept after a failed write;
+  // while a batch is open, until the write in progress is.
+  void Wait(std::unique_lock<std::mutex>& lock) {
+    idle_.wait(lock, [this] { return !running() || (!busy_ && (!dirty_ || g_openBatches > 0)); });
+  }
+  // Writes what is pending, then ends the thread.
+  void Stop(std::unique_lock<std::mutex>& lock) {
+    if (!running()) return;
+    stop_ = true;
+    wake_.notify_one();
+    std::thread t = std::move(thread_);
+    lock.unlock();
+    t.join();
+    lock.lock();
+    idle_.notify_all();
+  }
+
+ private:
+  void Loop() {
+    std::unique_ptr<PrefsDatabase> db;  // the writer's own connection, opened on first use
+    std::unique_lock lock(g_mutex);
+    for (;;) {
+      wake_.wait(lock, [this] { return (dirty_ && g_openBatches == 0) || stop_; });
+      if (!dirty_) return;
+      dirty_ = false;
+      if (g_pending.empty() && !g_pendingClearAll) {
+        idle_.notify_all();
+        continue;
+      }
+      writing_ = std::move(g_pending);
+      g_pending.clear();
+      writingClearAll_ = std::exchange(g_pendingClearAll, false);
+      busy_ = true;
+      Trace("begin", writing_);
+      lock.unlock();
+      std::string error;
+      if (!db) {
+        auto opened = PrefsDatabase::Open(file_);
+        db = std::move(opened.db);
+        if (!db) error = opened.error.empty() ? "cannot open the file" : opened.error;
+      }
+      if (db) error = db->Write(writingClearAll_, writing_);
+      lock.lock();
+      Trace(error.empty() ? "done" : "kept", writing_);
+      if (!error.empty()) KeepFailed();
+      writing_.clear();
+      writingClearAll_ = false;
+      busy_ = false;
+      Report(error);
+      idle_.notify_all();
+    }
+  }
+  // A failed write's changes go back under the ones asked for since, which win.
+  void KeepFailed() {
+    if (g_pendingClearAll) return;  // everything since a later DeleteAll supersedes them
+    for (auto& [key, value] : writing_) g_pending.try_emplace(key, std::move(value));
+    g_pendingClearAll = writingClearAll_;
+  }
+
+  fs::path file_;
+  std::thread thread_;
+  std::condition_variable wake_, idle_;
+  PrefsDatabase::Changes writing_;
+  bool writingClearAll_ = false;
+  bool dirty_ = false, busy_ = false, stop_ = false;
+};
+
+void Reset() {
+  g_db.reset();
+  g_file.clear();
+  g_readOnly = false;
+  g_pending.clear();
+  g_pendingClearAll = false;
+  g_failing = false;
+}
+
+// Hands the pending changes to the writer, or writes them here for a store without one
+// (in memory: nothing to wait for); they stay pending (and readable) when that fails.
+void Flush() {
+  if (Writer::Get().running()) return Writer::Get().Wake();
+  if (g_readOnly) return Trace("kept", g_pending);
+  Trace("begin", g_pending);
+  const std::string error = Db().Write(g_pendingClearAll, g_pending);
+  Trace(error.empty() ? "done" : "kept", g_pending);
+  if (error.empty()) {
+    g_pending.clear();
+    g_pendingClearAll = false;
+  }
+  Report(error);
+}
+
 void Change(std::string_view key, PrefsDatabase::Value value) {
   auto it = g_pending.find(key);
   if (it == g_pending.end()) it = g_pending.emplace(std::string(key), std::nullopt).first;
@@ -88,21 +195,29 @@ void Change(std::string_view key, PrefsDatabase::Value value) {
   if (t_batchDepth == 0) Flush();
 }
 
-// Before the store is closed or switched: one more try for changes still unsaved, and a
-// word about what is lost if the file still refuses them.
-void LastTry() {
-  if (!g_db || g_pending.empty() || g_readOnly) return;
-  Flush();
-  if (!g_pending.empty())
+// Before the store is closed or switched: what is pending written (one more try for
+// changes a failed write kept), and a word about what is lost if the file still
+// refuses them.
+void LastTry(std::unique_lock<std::mutex>& lock) {
+  if (Writer::Get().running()) {
+    if (!g_pending.empty() || g_pendingClearAll) Writer::Get().Wake();
+    Writer::Get().Stop(lock);
+  } else if (g_db && !g_pending.empty() && !g_readOnly) {
+    Flush();
+  }
+  if (!g_pending.empty() && !g_readOnly)
     Log::Error("Prefs: " + std::to_string(g_pending.size()) + " change(s) could not be saved to " + Where() +
                " and are lost");
 }
 
-// The pending change of `key`, if any; null when the file decides.
+// The pending or in-flight change of `key`, if any; null when the file decides.
 const PrefsDatabase::Value* PendingValue(std::string_view key) {
   static const PrefsDatabase::Value kDeleted;
   if (auto it = g_pending.find(key); it != g_pending.end()) return &it->second;
-  return g_pendingClearAll ? &kDeleted : nullptr;
+  if (g_pendingClearAll) return &kDeleted;
+  const Writer& w = Writer::Get();
+  if (auto it = w.writing().find(key); it != w.writing().end()) return &it->second;
+  return w.writingClearAll() ? &kDeleted : nullptr;
 }
 
 // "prefs.sqlite" -> "prefs.sqlite.broken-20240307-153012" (then "-2", "-3" ... if taken).
@@ -139,8 +254,8 @@ bool MoveAside(const fs::path& file, const fs::path& aside, std::string& error) 
 }  // namespace
 
 void Prefs::Open(const fs::path& file) {
-  std::lock_guard lock(g_mutex);
-  LastTry();
+  std::unique_lock lock(g_mutex);
+  LastTry(lock);
   Reset();
   PrefsTrace::OpenFromEnvironment();
   std::error_code ec;
@@ -177,12 +292,18 @@ void Prefs::Open(const fs::path& file) {
   }
   g_db = std::move(r.db);
   g_file = file;
+  Writer::Get().Start(file);
 }
 
 void Prefs::Close() {
-  std::lock_guard lock(g_mutex);
-  LastTry();
+  std::unique_lock lock(g_mutex);
+  LastTry(lock);
   Reset();
+}
+
+void Prefs::WaitForWrites() {
+  std::unique_lock lock(g_mutex);
+  Writer::Get().Wait(lock);
 }
 
 fs::path Prefs::file() {
@@ -235,11 +356,16 @@ void Prefs::DeleteAll() {
   if (t_batchDepth == 0) Flush();
 }
 
-Prefs::Batch::Batch() { ++t_batchDepth; }
+Prefs::Batch::Batch() {
+  std::lock_guard lock(g_mutex);
+  if (t_batchDepth++ == 0) ++g_openBatches;
+}
 
 Prefs::Batch::~Batch() {
   std::lock_guard lock(g_mutex);
-  if (--t_batchDepth == 0 && (!g_pending.empty() || g_pendingClearAll)) Flush();
+  if (--t_batchDepth > 0) return;
+  --g_openBatches;
+  if (!g_pending.empty() || g_pendingClearAll) Flush();
 }
 
 }  // namespace rw

@@ -11,20 +11,26 @@
 namespace rw {
 
 // The persistent key-value store: integers and texts under text keys, one SQLite file,
-// written through on every set. Until Open it works on an in-memory store.
+// written through on every set: a set returns at once and reads see it; a thread of the
+// store's own commits it, in the order asked, so no caller waits for the disk to sync.
+// Until Open it works on an in-memory store.
 // When a write fails (a full disk, a folder turned read-only) the change is kept in
 // memory, so reads return what was set; it is said once, and the kept changes are
 // written with the next write that succeeds.
 class Prefs {
  public:
-  // Switches to the store in `file` (created if missing). A file that is not a usable
+  // Switches to the store in `file` (created if missing), after writing what the store
+  // before it still held. A file that is not a usable
   // database is logged and moved aside with a time-stamped name, never overwritten,
   // and a fresh store takes its place. A store that only opens for reading is played
   // from, with saving off for this run (said once; changes are kept in memory). When
   // the file cannot be opened at all the store stays in memory for this run.
   static void Open(const std::filesystem::path& file);
-  // Back to a fresh in-memory store.
+  // Writes what is still to be written, then back to a fresh in-memory store.
   static void Close();
+  // Until every change made so far is on disk, or kept in memory after a failed write
+  // (for a paused app, which the system may end without a word).
+  static void WaitForWrites();
   // The open file; empty while in memory.
   static std::filesystem::path file();
   // Where the game keeps its store: `prefs.sqlite` in the writable data folder.
@@ -43,9 +49,9 @@ class Prefs {
   static void DeleteAll();
 
   // While one lives, this thread's changes are not written through but together, in one
-  // transaction (one sync), when the outermost batch ends; reads see them at once. For a
-  // group of writes nobody waits on one by one (the defaults of a first start). Nothing
-  // set in a batch is on disk before it ends.
+  // transaction (one sync), after the outermost batch ends; reads see them at once. For a
+  // group of writes that belong together (the defaults of a first start). Nothing set in
+  // a batch is on disk before it ends.
   class Batch {
    public:
     Batch();

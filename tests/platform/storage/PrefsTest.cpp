@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -128,6 +129,7 @@ TEST_F(PrefsTest, DeletesAreWrittenThrough) {
 TEST_F(PrefsTest, ABatchIsWrittenInOneGoWhenTheOutermostOneEnds) {
   Prefs::Open(file_);
   Prefs::SetInt("gone", 9);
+  Prefs::WaitForWrites();
   // What another connection reads from the file.
   auto onDisk = [&](std::string_view key) {
     return PrefsDatabase::Open(file_, PrefsDatabase::Access::ReadOnly).db->GetInt(key);
@@ -143,14 +145,44 @@ TEST_F(PrefsTest, ABatchIsWrittenInOneGoWhenTheOutermostOneEnds) {
     EXPECT_EQ(Prefs::GetInt("a"), 1);
     EXPECT_EQ(Prefs::GetInt("b"), 2);
     EXPECT_FALSE(Prefs::HasKey("gone"));
+    Prefs::WaitForWrites();
     EXPECT_FALSE(onDisk("b")) << "an inner batch's end writes nothing";
     EXPECT_EQ(onDisk("gone"), 9);
   }
+  Prefs::WaitForWrites();
   EXPECT_EQ(onDisk("a"), 1);
   EXPECT_EQ(onDisk("b"), 2);
   EXPECT_FALSE(onDisk("gone"));
   Prefs::SetInt("c", 3);
+  Prefs::WaitForWrites();
   EXPECT_EQ(onDisk("c"), 3) << "written through again after the batch";
+  EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+// A set does not wait for the disk: while another connection holds the file's write
+// lock, sets return and reads see them; they reach the file, the last value of each key,
+// once the lock is let go.
+TEST_F(PrefsTest, ASetDoesNotWaitForTheFile) {
+  Prefs::Open(file_);
+  Prefs::SetInt("level", 1);
+  Prefs::WaitForWrites();
+  auto onDisk = [&](std::string_view key) {
+    return PrefsDatabase::Open(file_, PrefsDatabase::Access::ReadOnly).db->GetInt(key);
+  };
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int level = 2; level <= 5; ++level) Prefs::SetInt("level", level);
+  Prefs::SetInt("coins", 900);
+  Prefs::DeleteKey("coins");
+  EXPECT_EQ(Prefs::GetInt("level"), 5);
+  EXPECT_FALSE(Prefs::HasKey("coins"));
+  EXPECT_EQ(onDisk("level"), 1) << "the write waits behind the lock, not the caller";
+  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  Prefs::WaitForWrites();
+  EXPECT_EQ(onDisk("level"), 5);
+  EXPECT_FALSE(onDisk("coins"));
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
@@ -163,8 +195,8 @@ TEST_F(PrefsTest, WorksInMemoryBeforeOpen) {
 }
 
 // A child process writes a counter as fast as it can and reports each value once the
-// set has returned; it is then killed without warning. Every reported value must be in
-// the file, and the file must be a sound database.
+// store says it is on disk; it is then killed without warning. Every reported value must
+// be in the file, and the file must be a sound database.
 TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilled) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -176,7 +208,8 @@ TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilled) {
     for (int i = 1;; ++i) {
       Prefs::SetInt("counter", i);
       Prefs::SetString("record", std::to_string(i) + "#" + std::to_string(i));
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+      if (i % 3 == 0) Prefs::WaitForWrites();  // the others are written along with the next
+      if (i % 3 == 0 && write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
     }
   }
   close(fds[1]);
@@ -334,10 +367,12 @@ TEST_F(PrefsTest, WhenWritesFailTheValuesAreKeptAndSavedOnceWritingWorksAgain) {
     Prefs::SetString("coinCount", "350");  // the coins just won
     Prefs::SetInt("level", 3);
     Prefs::DeleteKey("gone");
+    Prefs::WaitForWrites();
     if (Prefs::GetString("coinCount") != "350" || Prefs::GetInt("level") != 3 || Prefs::HasKey("gone")) return 1;
     if (log().Count(LogLevel::Error) != 1 || log().Count(LogLevel::Error, "kept in memory") != 1) return 2;
     setrlimit(RLIMIT_FSIZE, &saved);
     Prefs::SetInt("after", 1);
+    Prefs::WaitForWrites();
     if (log().Count(LogLevel::Info, "works again") != 1 || log().Count(LogLevel::Error) != 1) return 3;
     return 0;
   });
