@@ -446,7 +446,7 @@ GlBackend::Program* GlBackend::Prepare(const DrawItem& item, ProgramVariant vari
     p->viewSerial = viewSerial_;
     Uniform(p->view, view_.view);
     Uniform(p->proj, view_.proj);
-    Uniform(p->lightDir, view_.lightDirection);
+    Uniform(p->lightDir, view_.lightDirection.normalized());  // the shaders take it as it is
     Uniform(p->lightColor, view_.lightColor);
     Uniform(p->ambient, view_.ambient);
     Uniform(p->cameraPos, view_.cameraPosition);

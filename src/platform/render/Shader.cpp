@@ -64,7 +64,7 @@ void main() {
 
 // Soft stylised lighting: wrapped diffuse, hemisphere ambient, a small highlight and rim.
 const char* kLitFunctions = R"(
-uniform vec4 u_LightDir;
+uniform vec4 u_LightDir;  // unit length
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
 uniform vec4 u_CameraPos;
@@ -84,7 +84,7 @@ float Pow40(float x) {
   return x20 * x20;
 }
 vec3 Shade(vec3 albedo, vec3 n) {
-  vec3 l = -normalize(u_LightDir.xyz);
+  vec3 l = -u_LightDir.xyz;
   vec3 v = normalize(u_CameraPos.xyz - v_WorldPos);
   float ndl = dot(n, l);
   float wrap = max((ndl + 0.35) / 1.35, 0.0);
