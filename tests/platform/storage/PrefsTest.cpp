@@ -38,6 +38,10 @@ class PrefsTest : public test::TestWorld {
         r.push_back(e.path());
     return r;
   }
+  // What another connection reads from the file.
+  std::optional<int> OnDisk(std::string_view key) const {
+    return PrefsDatabase::Open(file_, PrefsDatabase::Access::ReadOnly).db->GetInt(key);
+  }
   fs::path file_;
 };
 
@@ -130,10 +134,6 @@ TEST_F(PrefsTest, ABatchIsWrittenInOneGoWhenTheOutermostOneEnds) {
   Prefs::Open(file_);
   Prefs::SetInt("gone", 9);
   Prefs::WaitForWrites();
-  // What another connection reads from the file.
-  auto onDisk = [&](std::string_view key) {
-    return PrefsDatabase::Open(file_, PrefsDatabase::Access::ReadOnly).db->GetInt(key);
-  };
   {
     Prefs::Batch batch;
     Prefs::SetInt("a", 1);
@@ -146,16 +146,16 @@ TEST_F(PrefsTest, ABatchIsWrittenInOneGoWhenTheOutermostOneEnds) {
     EXPECT_EQ(Prefs::GetInt("b"), 2);
     EXPECT_FALSE(Prefs::HasKey("gone"));
     Prefs::WaitForWrites();
-    EXPECT_FALSE(onDisk("b")) << "an inner batch's end writes nothing";
-    EXPECT_EQ(onDisk("gone"), 9);
+    EXPECT_FALSE(OnDisk("b")) << "an inner batch's end writes nothing";
+    EXPECT_EQ(OnDisk("gone"), 9);
   }
   Prefs::WaitForWrites();
-  EXPECT_EQ(onDisk("a"), 1);
-  EXPECT_EQ(onDisk("b"), 2);
-  EXPECT_FALSE(onDisk("gone"));
+  EXPECT_EQ(OnDisk("a"), 1);
+  EXPECT_EQ(OnDisk("b"), 2);
+  EXPECT_FALSE(OnDisk("gone"));
   Prefs::SetInt("c", 3);
   Prefs::WaitForWrites();
-  EXPECT_EQ(onDisk("c"), 3) << "written through again after the batch";
+  EXPECT_EQ(OnDisk("c"), 3) << "written through again after the batch";
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
@@ -166,9 +166,6 @@ TEST_F(PrefsTest, ASetDoesNotWaitForTheFile) {
   Prefs::Open(file_);
   Prefs::SetInt("level", 1);
   Prefs::WaitForWrites();
-  auto onDisk = [&](std::string_view key) {
-    return PrefsDatabase::Open(file_, PrefsDatabase::Access::ReadOnly).db->GetInt(key);
-  };
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -177,12 +174,12 @@ TEST_F(PrefsTest, ASetDoesNotWaitForTheFile) {
   Prefs::DeleteKey("coins");
   EXPECT_EQ(Prefs::GetInt("level"), 5);
   EXPECT_FALSE(Prefs::HasKey("coins"));
-  EXPECT_EQ(onDisk("level"), 1) << "the write waits behind the lock, not the caller";
+  EXPECT_EQ(OnDisk("level"), 1) << "the write waits behind the lock, not the caller";
   EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
   Prefs::WaitForWrites();
-  EXPECT_EQ(onDisk("level"), 5);
-  EXPECT_FALSE(onDisk("coins"));
+  EXPECT_EQ(OnDisk("level"), 5);
+  EXPECT_FALSE(OnDisk("coins"));
   EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
