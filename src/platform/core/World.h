@@ -21,9 +21,9 @@
 namespace rw {
 
 // Points in the frame where subsystems (input, physics, animation, tweens, rendering)
-// plug in. The frame runs: frame number -> Input -> time -> Async -> Start -> fixed steps (FixedUpdate,
-// then AfterFixedStep) -> Update -> routines -> Animation -> Tweens -> LateUpdate ->
-// Render -> end-of-frame routines -> deferred destruction -> FrameEnd.
+// plug in. The frame runs: frame number -> Input -> time -> Async -> Start -> fixed
+// steps (FixedUpdate, then AfterFixedStep) -> Update -> routines -> Animation -> Tweens
+// -> LateUpdate -> Render -> end-of-frame routines -> deferred destruction -> FrameEnd.
 enum class FramePhase { Input, Async, AfterFixedStep, Animation, Tweens, Render, FrameEnd, Count };
 
 // A subsystem owned by the world, made on first use (World::Get<T>()).

@@ -205,8 +205,9 @@ TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilled) {
     for (int i = 1;; ++i) {
       Prefs::SetInt("counter", i);
       Prefs::SetString("record", std::to_string(i) + "#" + std::to_string(i));
-      if (i % 3 == 0) Prefs::WaitForWrites();  // the others are written along with the next
-      if (i % 3 == 0 && write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+      if (i % 3 != 0) continue;  // these steps are written along with the next
+      Prefs::WaitForWrites();
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
     }
   }
   close(fds[1]);
