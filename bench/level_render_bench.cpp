@@ -281,7 +281,7 @@ void ReportFrames(benchmark::State& state) {
   const auto& loads = FrameClock::levelLoads;
   if (loads.empty()) return state.SkipWithError("no level was loaded");
   std::vector<double> all, calm;
-  std::vector<double> draws, tris, changes, update, render, finish;
+  std::vector<double> draws, tris, changes, flushes, update, render, finish;
   double switchMax = 0;
   size_t slowest = static_cast<size_t>(loads.front());
   for (size_t i = static_cast<size_t>(loads.front()); i < s.size(); ++i) {
@@ -294,6 +294,7 @@ void ReportFrames(benchmark::State& state) {
     draws.push_back(s[i].stats.drawCalls);
     tris.push_back(s[i].stats.triangles);
     changes.push_back(s[i].stats.stateChanges);
+    flushes.push_back(s[i].stats.flushes);
     update.push_back(s[i].updateMs);
     render.push_back(s[i].renderMs);
     finish.push_back(s[i].finishMs);
@@ -311,6 +312,7 @@ void ReportFrames(benchmark::State& state) {
   state.counters["draw_calls"] = Percentile(draws, 0.5);
   state.counters["triangles"] = Percentile(tris, 0.5);
   state.counters["state_changes"] = Percentile(changes, 0.5);
+  state.counters["flushes"] = Percentile(flushes, 0.5);  // slices handed to a software rasteriser
   // Where the median frame goes: the game, the draws handed to the driver, the GPU.
   state.counters["update_median_ms"] = Percentile(update, 0.5);
   state.counters["render_median_ms"] = Percentile(render, 0.5);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -130,6 +131,10 @@ struct GlBackend::Program : GlObject {
 GlBackend::GlBackend(bool desktopGl) : desktop_(desktopGl) {
   ++g_generation;
   g_alive = true;
+  const GLubyte* renderer = glGetString(GL_RENDERER);
+  const std::string_view name = renderer ? reinterpret_cast<const char*>(renderer) : "";
+  for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (name.find(soft) != std::string_view::npos) softwareRasteriser_ = true;
 }
 
 GlBackend::~GlBackend() {
@@ -149,6 +154,7 @@ std::string GlBackend::description() const {
 void GlBackend::BeginFrame(int width, int height) {
   state_ = State{};
   instanceBuffersUsed_ = 0;
+  trianglesSinceFlush_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glFrontFace(GL_CW);  // left-handed world, clockwise front faces
@@ -502,6 +508,14 @@ void GlBackend::Draw(const DrawItem& item) {
   glDrawElements(Mode(item), count, GL_UNSIGNED_INT, IndexOffset(item));
   ++stats_.drawCalls;
   if (item.topology == Topology::Triangles) stats_.triangles += count / 3;
+  Sent(count / 3);
+}
+
+void GlBackend::Sent(int triangles) {
+  if (!softwareRasteriser_ || (trianglesSinceFlush_ += triangles) < kFlushTriangles) return;
+  glFlush();
+  trianglesSinceFlush_ = 0;
+  ++stats_.flushes;
 }
 
 unsigned GlBackend::NextInstanceBuffer() {
@@ -551,6 +565,7 @@ void GlBackend::DrawInstances(const DrawItem* const* items, int count) {
     glDrawElementsInstanced(Mode(first), indices, GL_UNSIGNED_INT, IndexOffset(first), n);
     ++stats_.drawCalls;
     if (first.topology == Topology::Triangles) stats_.triangles += indices / 3 * n;
+    Sent(indices / 3 * n);
   }
 }
 
@@ -591,6 +606,7 @@ void GlBackend::Warm(const Material& material, ProgramVariant variant, bool dept
   stats_.triangles = kept.triangles;
   stats_.stateChanges = kept.stateChanges;
   stats_.meshUploads = kept.meshUploads;  // its own triangle is none of the game's meshes
+  stats_.flushes = kept.flushes;
 }
 
 std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) {

@@ -41,6 +41,8 @@ class GlBackend : public RenderBackend {
   unsigned NextInstanceBuffer();
   unsigned TextureFor(const Texture2D& tex);
   void UploadMesh(const Mesh& mesh);
+  // Counts what a draw sent and, on a software rasteriser, flushes every kFlushTriangles.
+  void Sent(int triangles);
 
   // What was last set on the context, so that a draw sets only what differs; cleared at
   // the start of each frame (SDL or a capture may have touched the context between).
@@ -56,6 +58,13 @@ class GlBackend : public RenderBackend {
   void BindTexture(int unit, unsigned tex);
 
   bool desktop_;
+  // A software rasteriser (llvmpipe, SwiftShader) bins a frame's draws on the calling
+  // thread and has its worker threads fill pixels only once the work is flushed. Handing
+  // it over in slices lets them fill while the rest of the frame is still being sent. A
+  // GPU, a tiled one above all, wants no flush before the frame ends.
+  static constexpr int kFlushTriangles = 3000;
+  bool softwareRasteriser_ = false;
+  int trianglesSinceFlush_ = 0;
   State state_;
   ViewUniforms view_;
   uint64_t viewSerial_ = 0;  // renewed by SetView

@@ -54,6 +54,7 @@ struct RenderStats {
   int textureUploads = 0;
   int stateChanges = 0;  // GL state set between draws: program, blend, cull, depth, textures, vertex arrays
   int programLinks = 0;  // GL programs compiled and linked (or failed to)
+  int flushes = 0;       // times the frame's work so far was handed to the rasteriser before its end
 };
 
 // What draws: the GL ES backend, or the null one when there is no GL (headless).

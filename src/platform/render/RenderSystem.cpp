@@ -87,6 +87,7 @@ void RenderSystem::Render() {
   lastFrame_.textureUploads = after.textureUploads - before.textureUploads;
   lastFrame_.stateChanges = after.stateChanges - before.stateChanges;
   lastFrame_.programLinks = after.programLinks - before.programLinks;
+  lastFrame_.flushes = after.flushes - before.flushes;
 }
 
 void RenderSystem::CoverScreen(const Camera* by) { covers_.push_back(by); }

@@ -96,6 +96,42 @@ TEST_F(OffscreenRender, TransparentDrawsOverOpaqueAndCamerasStackByDepth) {
   EXPECT_TRUE(Near(PixelAt(img, 20, 20), 255, 255, 255)) << "inset camera cleared its viewport";
 }
 
+// On a software rasteriser a big frame goes to its threads in slices: the picture is the
+// one frame it would be, with depth and blending carried across the slices.
+TEST_F(OffscreenRender, AFrameHandedOverInSlicesComposesAsOne) {
+  MakeCamera(world(), {0, 0, -8}, Color::black());
+  MakeShape(world(), PrimitiveType::Quad, {0, 0, 2}, Unlit(Color::green()))->transform()->SetLocalScale({20, 20, 1});
+  // Ten spheres, each its own material so none share a draw; the far column stands behind
+  // the near one, and being farther it is sent later, in another slice.
+  const Color colours[5] = {Color::red(), Color::blue(), Color::white(), Color::yellow(), Color(1, 0, 1, 1)};
+  for (int i = 0; i < 5; ++i) {
+    const float y = -3.2f + 1.6f * static_cast<float>(i);
+    MakeShape(world(), PrimitiveType::Sphere, {-0.8f, y, 0}, Unlit(colours[i]))->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+    MakeShape(world(), PrimitiveType::Sphere, {-0.8f, y, 1}, Unlit(Color::black()))->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+  }
+  // Half-transparent black over the right half, blended last.
+  MakeShape(world(), PrimitiveType::Quad, {2.5f, 0, -1}, Unlit(Color(0, 0, 0, 0.5f), "Unlit/Transparent"))
+      ->transform()->SetLocalScale({5, 20, 1});
+  Step();
+  const RenderStats& frame = RenderSystem::Ensure().lastFrame();
+  ASSERT_GT(frame.triangles, 6000);
+  const std::string gl = Display::description();
+  if (gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos)
+    EXPECT_GE(frame.flushes, 2) << gl;
+  ImagePixels img = Display::Capture();
+  for (int i = 0; i < 5; ++i) {
+    // Where each sphere's centre lands: 8 units away at 60 degrees, 800 pixels high.
+    const float perUnit = 400.0f / (8 * std::tan(30 * Mathf::Deg2Rad));
+    const int x = 225 - static_cast<int>(0.8f * perUnit), y = 400 + static_cast<int>((-3.2f + 1.6f * i) * perUnit);
+    const Color c = colours[i];
+    EXPECT_TRUE(Near(PixelAt(img, x, y), static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                     static_cast<int>(c.b * 255)))
+        << "sphere " << i << " in front of the one behind it";
+  }
+  EXPECT_TRUE(Near(PixelAt(img, 60, 400), 0, 255, 0)) << "the back quad, sent after the spheres";
+  EXPECT_TRUE(Near(PixelAt(img, 400, 400), 0, 128, 0, 8)) << "half black over green, blended after the slices";
+}
+
 // A mesh whose vertices change is drawn with its new shape, uploaded once per change.
 TEST_F(OffscreenRender, ADynamicMeshShowsItsNewVerticesAndUploadsOnlyWhenChanged) {
   MakeCamera(world(), {0, 0, -5}, Color::black());
