@@ -78,8 +78,8 @@ class RenderSystem : public WorldService {
   // The built-in shaders are prepared a few a frame from the first frames on, the boot
   // frames before the first level, rather than all at that level's first draws.
   static constexpr int kWarmPerFrame = 4;
-  // ...beyond the first, only so far into a frame: the frame the first level is built in
-  // (14 ms before it draws) links one, not four, which took it past 25 ms.
+  // ...only so far into a frame: the frame the first level is built in (11 ms before it
+  // draws) links none, where four took it past 25 ms; the frame after it does.
   static constexpr std::chrono::milliseconds kWarmUntil{8};
   // How far into a frame the cameras under a cover go on uploading: a level that arrives
   // under the splash is uploaded over its first frames there, not all in the frame it

@@ -29,12 +29,14 @@ void ShaderWarmup::Queue(std::shared_ptr<Material> material, ProgramVariant vari
 }
 
 void ShaderWarmup::Step(RenderBackend& backend, int count, std::chrono::steady_clock::time_point until) {
-  for (int done = 0; done < count && !queue_.empty(); ++done) {
-    if (done > 0 && std::chrono::steady_clock::now() >= until) break;
+  int done = 0;
+  for (; done < count && !queue_.empty(); ++done) {
+    if ((done > 0 || !lastStepIdle_) && std::chrono::steady_clock::now() >= until) break;
     const Entry e = queue_.front();
     queue_.pop_front();
     backend.Warm(*e.material, e.variant, e.depthTest);
   }
+  lastStepIdle_ = done == 0;
 }
 
 }  // namespace rw

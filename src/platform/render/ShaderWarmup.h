@@ -22,9 +22,10 @@ class ShaderWarmup {
   // lit ones also skinned, alone and instanced.
   void QueueBuiltins();
   void Queue(std::shared_ptr<Material> material, ProgramVariant variant, bool depthTest);
-  // Prepares up to `count` queued entries on `backend`, into the current viewport: one,
-  // then more while it is before `until`, so that a frame already long (the one a level
-  // is built in) leaves the rest to the next.
+  // Prepares up to `count` queued entries on `backend`, into the current viewport, while
+  // it is before `until`, so that a frame already long (the one a level is built in)
+  // leaves them to the next. Past `until` it still prepares one if the step before
+  // prepared none, so that frames all long still get through the queue.
   void Step(RenderBackend& backend, int count,
             std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
   bool done() const { return queue_.empty(); }
@@ -37,6 +38,7 @@ class ShaderWarmup {
     bool depthTest;
   };
   std::deque<Entry> queue_;
+  bool lastStepIdle_ = false;  // the last step was past its time and prepared none
 };
 
 }  // namespace rw

@@ -81,14 +81,20 @@ TEST_F(ShaderWarmupTest, TheFirstFramesLinkEveryBuiltinShaderSoAFirstDrawLinksNo
   EXPECT_GE(RenderSystem::Ensure().lastFrame().drawCalls, shaders);
 }
 
-// A frame already past the warm-up's time prepares one entry; the next its share.
-TEST_F(ShaderWarmupTest, AFrameAlreadyLongPreparesOneAndTheNextItsShare) {
+// A frame already past the warm-up's time prepares nothing, but never two in a row: a
+// run of long frames gets through the queue one entry every other frame.
+TEST_F(ShaderWarmupTest, AFrameAlreadyLongLeavesItsShareToTheNext) {
   ShaderWarmup warmup;
   warmup.QueueBuiltins();
   const int queued = warmup.pending();
   RenderBackend::Current().BeginFrame(450, 800);
   const auto now = std::chrono::steady_clock::now();
-  warmup.Step(RenderBackend::Current(), 4, now - std::chrono::milliseconds(1));
+  const auto past = now - std::chrono::milliseconds(1);
+  warmup.Step(RenderBackend::Current(), 4, past);
+  EXPECT_EQ(warmup.pending(), queued);
+  warmup.Step(RenderBackend::Current(), 4, past);
+  EXPECT_EQ(warmup.pending(), queued - 1) << "the second long frame in a row prepares one";
+  warmup.Step(RenderBackend::Current(), 4, past);
   EXPECT_EQ(warmup.pending(), queued - 1);
   warmup.Step(RenderBackend::Current(), 4, now + std::chrono::hours(1));
   EXPECT_EQ(warmup.pending(), queued - 5);
