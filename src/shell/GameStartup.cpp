@@ -6,13 +6,12 @@
 #include "platform/audio/AudioOutputPlugin.h"
 #include "platform/canvas/EventSystemPlugin.h"
 #include "platform/input/InputScriptPlugin.h"
-#include "platform/net/CurlLibrary.h"
+#include "shell/HttpClientPreloadPlugin.h"
 
 void GameStartup::Register() {
   using rw::AppPlugin;
-  // The config tables come through the HTTP client in the first frames: its library
-  // opens from the very start, before the mixer's (asked for as the app starts).
-  rw::CurlLibrary::Preload();
+  // The HTTP client's library opens before the mixer's, which the audio output asks for.
+  AppPlugin::Register<HttpClientPreloadPlugin>();
   AppPlugin::Register<rw::InputScriptPlugin>();
   AppPlugin::Register<rw::AudioOutputPlugin>();
   AppPlugin::Register<rw::EventSystemPlugin>();

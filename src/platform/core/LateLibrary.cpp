@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <condition_variable>
+#include <deque>
+#include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -15,6 +18,37 @@ std::vector<LateLibrary*>& All() {
   return all;
 }
 
+// Preloads open one at a time, in the order asked, on one thread. An opening holds the
+// loader's lock, which every thread being made waits for (glibc): with one opener, a
+// preload asked for while another library opens makes no thread, and does not wait.
+struct Opener {
+  std::mutex mutex;
+  std::condition_variable opened;
+  std::deque<LateLibrary*> queue;
+  LateLibrary* opening = nullptr;
+  bool running = false;  // its thread is up, taking the queue in turn
+};
+
+// Never destroyed: its thread, detached, may still be ending when the statics go.
+Opener& TheOpener() {
+  static Opener* opener = new Opener;
+  return *opener;
+}
+
+void RunOpener(Opener& o) {
+  std::unique_lock lock(o.mutex);
+  while (!o.queue.empty()) {
+    o.opening = o.queue.front();
+    o.queue.pop_front();
+    lock.unlock();
+    o.opening->Handle();
+    lock.lock();
+    o.opening = nullptr;
+    o.opened.notify_all();
+  }
+  o.running = false;
+}
+
 }  // namespace
 
 LateLibrary::LateLibrary(std::string file) : file_(std::move(file)) { All().push_back(this); }
@@ -25,11 +59,21 @@ void LateLibrary::OpenAll() {
 
 LateLibrary::~LateLibrary() {
   std::erase(All(), this);
-  if (loader_.joinable()) loader_.join();
+  Opener& o = TheOpener();
+  std::unique_lock lock(o.mutex);
+  std::erase(o.queue, this);
+  o.opened.wait(lock, [&] { return o.opening != this; });
 }
 
 void LateLibrary::Preload() {
-  std::call_once(preloaded_, [this] { loader_ = std::thread([this] { Handle(); }); });
+  std::call_once(preloaded_, [this] {
+    Opener& o = TheOpener();
+    std::lock_guard lock(o.mutex);
+    o.queue.push_back(this);
+    if (o.running) return;
+    o.running = true;
+    std::thread([&o] { RunOpener(o); }).detach();
+  });
 }
 
 void* LateLibrary::Handle() {

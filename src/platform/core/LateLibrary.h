@@ -1,15 +1,14 @@
 // LateLibrary: a shared library the game opens itself, by file name, rather than the
 // system loader before main. The mixer and the HTTP client each pull in dozens of
 // libraries (codecs, MIDI synthesis, TLS, Kerberos, LDAP) whose loading and symbol
-// binding took half of the time to the first frame; opened on a thread of their own from
-// the start, they are ready by the time the first sound or request needs them.
+// binding took half of the time to the first frame; opened on a thread of their own as
+// the app starts, they are ready by the time the first sound or request needs them.
 // Depends on: log. The library is never closed, so functions taken from it stay valid to
 // the process's end (sounds are freed by static stores at exit).
 #pragma once
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace rw {
 
@@ -21,7 +20,9 @@ class LateLibrary {
   LateLibrary& operator=(const LateLibrary&) = delete;
 
   const std::string& file() const { return file_; }
-  // Starts opening the library on a thread of its own; later calls do nothing.
+  // Starts opening the library off the calling thread, after the libraries preloaded
+  // before it; later calls do nothing. An opening holds up every thread being made
+  // meanwhile, so preload once the threads the start needs are made.
   void Preload();
   // Whether the opening has ended (either way): Handle() then does not wait.
   bool ready() const { return ready_.load(std::memory_order_acquire); }
@@ -49,7 +50,6 @@ class LateLibrary {
   std::once_flag opened_, preloaded_;
   void* handle_ = nullptr;
   std::atomic<bool> ready_{false};
-  std::thread loader_;
 };
 
 }  // namespace rw

@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "platform/core/LateLibrary.h"
 #include "support/TestWorld.h"
@@ -42,6 +45,22 @@ TEST_F(LateLibraryTest, ALibraryThatIsNotThereIsNamedOnceAndGivesNothing) {
   EXPECT_FALSE(gone.Bind(std::pair{"crc32", &crc}));
   EXPECT_EQ(log().Count(LogLevel::Error), 1);
   EXPECT_EQ(log().Count(LogLevel::Error, "libnot-a-real-library.so.7"), 1);
+}
+
+// Preloads open one after another in the order asked; one destroyed before its turn is
+// dropped from the queue (the sanitizer build would catch the opener touching it).
+TEST_F(LateLibraryTest, PreloadsOpenInTurnAndOneDestroyedBeforeItsTurnIsDropped) {
+  LateLibrary first("libz.so.1"), last("libexpat.so.1");
+  auto dropped = std::make_unique<LateLibrary>("libnot-a-real-library.so.8");
+  first.Preload();
+  dropped->Preload();
+  last.Preload();
+  dropped.reset();
+  for (int i = 0; i < 2000 && !last.ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(last.ready()) << "the queue was taken to its end";
+  EXPECT_TRUE(first.ready()) << "opened before the one asked for after it";
+  EXPECT_NE(first.Handle(), nullptr);
+  EXPECT_NE(last.Symbol("XML_ParserCreate"), nullptr);
 }
 
 }  // namespace rw::test
