@@ -38,7 +38,7 @@ class ShaderWarmup {
     bool depthTest;
   };
   std::deque<Entry> queue_;
-  bool lastStepIdle_ = false;  // the last step was past its time and prepared none
+  bool lastStepIdle_ = false;  // the last step prepared none
 };
 
 }  // namespace rw

@@ -21,9 +21,10 @@ class Prefs {
  public:
   // Switches to the store in `file` (created if missing), after writing what the store
   // before it still held. A file that is not a usable database is logged and moved aside
-  // with a time-stamped name, never overwritten, and a fresh store takes its place. A store that only opens for reading is played
-  // from, with saving off for this run (said once; changes are kept in memory). When
-  // the file cannot be opened at all the store stays in memory for this run.
+  // with a time-stamped name, never overwritten, and a fresh store takes its place. A
+  // store that only opens for reading is played from, with saving off for this run (said
+  // once; changes are kept in memory). When the file cannot be opened at all the store
+  // stays in memory for this run.
   static void Open(const std::filesystem::path& file);
   // Writes what is still to be written, then back to a fresh in-memory store.
   static void Close();
